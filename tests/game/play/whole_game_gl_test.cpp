@@ -1,0 +1,296 @@
+// The whole game as a new player plays it, on the real pack from an empty
+// home folder with the tutorial on (a fresh start's default), through
+// injected input only: the profile screens, the opening comics, the levels
+// in order with every lesson followed and every hint closed, the finish and
+// upgrades screens, the island's purchases, the statue and the closing
+// comics, and the end of the program from the main menu. The log of the
+// run may hold no warning or error but those the allow-list beside this
+// test names. A second start then shows what the run left behind.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/gui/ctrl.h"
+#include "game/play/lesson_follower.h"
+#include "game/world/level_defs.h"
+#include "game/world/level_task.h"
+#include "game/world/training.h"
+#include "platform/process.h"
+#include "support/temp_dir.h"
+
+using namespace gametest;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the sanitizers the run is many times slower: the first six levels,
+// then the way out through the pause menu.
+constexpr int kLevels = 6;
+#else
+constexpr int kLevels = kLevelCount;
+#endif
+
+const char* const kLogFooter = "</p></body>\n</html>\n";
+
+// "text -- reason" per line, '#' comments; "a && b" needs both texts in
+// the entry.
+std::vector<std::string> ReadAllowList(const std::string& path)
+{
+    std::vector<std::string> out;
+    const std::string text = vektest::ReadFile(path);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        const size_t cut = line.find(" -- ");
+        if (cut != std::string::npos) line.resize(cut);
+        out.push_back(line);
+    }
+    return out;
+}
+
+bool Holds(const std::string& entry, const std::string& allowed)
+{
+    size_t pos = 0;
+    for (;;) {
+        const size_t cut = allowed.find(" && ", pos);
+        if (entry.find(allowed.substr(pos, cut == std::string::npos ? std::string::npos : cut - pos)) ==
+            std::string::npos)
+            return false;
+        if (cut == std::string::npos) return true;
+        pos = cut + 4;
+    }
+}
+
+// The log's warning and error entries (sender and text) that no line of
+// the allow-list covers, one a line.
+std::string UnexpectedProblems(const std::string& log, const std::vector<std::string>& allowed)
+{
+    std::string out;
+    size_t pos = 0;
+    for (;;) {
+        const size_t w = log.find("<span class='warning'>", pos), e = log.find("<span class='error'>", pos);
+        const size_t at = std::min(w, e);
+        if (at == std::string::npos) break;
+        const size_t sender = log.rfind("<span class='sender'>", at);
+        const size_t from = sender == std::string::npos ? at : sender;
+        size_t end = log.find("<br />", at);
+        if (end == std::string::npos) end = log.size();
+        const std::string entry = log.substr(from, end - from);
+        pos = end;
+        bool ok = false;
+        for (const std::string& a : allowed) ok = ok || Holds(entry, a);
+        if (!ok) out += entry + "\n";
+    }
+    return out;
+}
+
+class WholeGame : public LessonFollowingGame {
+protected:
+    // A frame as the main loop runs it, noting the code of a quit the game
+    // posted (the main loop would end there with it).
+    void WatchedFrame()
+    {
+        vek::platform::cMessage m;
+        while (vek::platform::WindowSystem().PeekMessage(m)) {
+            if (m.type == vek::platform::e_msgQuit) {
+                if (m_iQuitCode < 0) m_iQuitCode = static_cast<int>(m.a);
+                continue;
+            }
+            m_pGame->WndProc(m);
+        }
+        m_Clock.iTicks += 33;
+        m_pGame->UpdateFrame();
+        m_pGame->UpdateFrameTimer();
+        ++m_iFrames;
+    }
+    // A click on a control whose release is followed by watched frames.
+    bool ClickWatched(const char* window, const char* name, int frames)
+    {
+        vek::cCtrl* ctrl = Control(window, name);
+        if (!ctrl || !Shown(window)) return false;
+        const vek::rect<float> r = ctrl->GetRect();
+        int x = 0, y = 0;
+        GuiToClient(r.x + r.w / 2.0f, r.y + r.h / 2.0f, x, y);
+        MoveTo(x, y);
+        Button(x, y, true);
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(SdlWindow());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+        for (int i = 0; i < frames; ++i) WatchedFrame();
+        return true;
+    }
+    // Escape on the main menu and "Yes" of its question.
+    void QuitFromMainMenu()
+    {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(SdlWindow());
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&e);
+        WatchedFrame();
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+        for (int i = 0; i < 20; ++i) WatchedFrame();
+        ASSERT_TRUE(Shown("messagebox")) << "Escape asks before the game ends";
+        EXPECT_EQ(m_iQuitCode, -1);
+        ASSERT_TRUE(ClickWatched("messagebox", "ok", 40));
+    }
+
+    std::string ProfileLabel() const
+    {
+        auto* label = dynamic_cast<vek::cLabelCtrl*>(Control("main", "lbProfile"));
+        return label ? std::string(label->GetText().c_str()) : std::string();
+    }
+
+    // The program starts again on the same home and profile folders.
+    void Restart()
+    {
+        Stop();
+        cLevelBot::ForgetProcessCaches();
+        GetProfileHost() = cProfileHost();
+        m_iCursorX = m_iCursorY = -1;
+        StartOnPack();
+        m_pGame->iDrawInterval = 60;
+        ASSERT_TRUE(RunToMainMenu(3000));
+        Run(20);
+    }
+
+    int m_iQuitCode = -1;
+};
+
+TEST_F(WholeGame, ANewPlayerPlaysFromTheProfileScreensToTheStatueAndQuits)
+{
+    const std::string repo = std::getenv("VEK_REPO_DIR");
+    const std::vector<std::string> allowed = ReadAllowList(repo + "/tests/game/play/whole_game_allow.txt");
+    ASSERT_FALSE(allowed.empty());
+    cLevelBot::ForgetProcessCaches();
+    cLevelBot bot(*this);
+    StartOnPack();
+    m_pGame->iDrawInterval = 60;
+    ASSERT_TRUE(RunToMainMenu(3000));
+    Run(20);
+
+    // The first start made a profile named after the login name.
+    const std::string login = vek::platform::GetLoginNameUtf8();
+    if (!login.empty()) {
+        EXPECT_NE(ProfileLabel().find(login.substr(0, 8)), std::string::npos) << ProfileLabel();
+    }
+    ASSERT_EQ(g_pGarden->GetTraining(), 1) << "the tutorial is on from the start";
+
+    // A profile of the player's own, typed on the profile screens.
+    ASSERT_TRUE(bot.MakeProfile("Zed")) << bot.Log();
+    EXPECT_NE(ProfileLabel().find("Zed"), std::string::npos) << ProfileLabel();
+    EXPECT_EQ(std::string(cLevelBot::Player()->GetName().c_str()), "Zed");
+
+    // "Start", the opening comics turned with "next", the level map.
+    ASSERT_TRUE(bot.Click("main", "btStart")) << bot.Log();
+    ASSERT_TRUE(Shown("comics")) << "a new game opens with the comic strip";
+    int pages = 0;
+    for (int i = 0; i < 40 && Focus() != "island"; ++i) {
+        if (Shown("comics") && ClickControl("comics", "next")) ++pages;
+        Run(20);
+    }
+    ASSERT_EQ(Focus(), "island");
+    EXPECT_GE(pages, 2) << "the opening episode's pages";
+    Run(60);
+    cPlayer* player = cLevelBot::Player();
+
+    for (int level = 0; level < kLevels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        // The island is free: a lesson or a hint still up is seen to first.
+        for (int i = 0; i < 600 && (FollowLesson(bot) || bot.HintWaits()); ++i)
+            if (bot.HintWaits()) bot.CloseHint();
+        ASSERT_TRUE(bot.StartLevel(level)) << Situation() << "\n" << bot.Log();
+        ASSERT_EQ(player->m_iLevel, level);
+        ASSERT_TRUE(PlayLevelFollowing(bot)) << Situation() << "\n" << bot.Log();
+        ASSERT_TRUE(FinishToMapFollowing(bot)) << Situation() << "\n" << bot.Log();
+        ASSERT_EQ(player->m_iProgress, level + 1) << bot.Log();
+        ASSERT_EQ(g_pGarden->GetLevelHouse(level)->GetState(), cHouse::e_stateBuilt) << bot.Log();
+    }
+
+    if (kLevels == kLevelCount) {
+        // The statue's fireworks, then the closing comics to their end and
+        // the main menu.
+        ASSERT_TRUE(RunUntil([&] { return Focus() == "comics"; }, 30 * 30)) << "focus " << Focus();
+        Run(20);
+        for (int i = 0; i < 40 && Focus() == "comics"; ++i) {
+            if (Shown("comics")) ClickControl("comics", "next");
+            Run(20);
+        }
+        ASSERT_TRUE(RunUntil([&] { return Shown("main"); }, 120)) << "focus " << Focus();
+        Run(20);
+    } else {
+        // A shortened run leaves from the level map by the pause menu.
+        Key(SDL_SCANCODE_ESCAPE);
+        Run(20);
+        ASSERT_TRUE(bot.Click("escape", "btEnd")) << bot.Log();
+        ASSERT_TRUE(RunUntil([&] { return Shown("main"); }, 120));
+        Run(20);
+    }
+
+    // Escape and "Yes" end the program through the main loop's quit.
+    QuitFromMainMenu();
+    EXPECT_EQ(m_iQuitCode, 0);
+    Stop();
+    const std::string log = HtmlLog();
+    ASSERT_GE(log.size(), std::strlen(kLogFooter));
+    EXPECT_EQ(log.substr(log.size() - std::strlen(kLogFooter)), kLogFooter);
+    EXPECT_EQ(UnexpectedProblems(log, allowed), "");
+
+    // A second start: the profile as the run left it.
+    Restart();
+    EXPECT_NE(ProfileLabel().find("Zed"), std::string::npos) << ProfileLabel();
+    player = cLevelBot::Player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->m_iProgress, kLevels);
+    EXPECT_EQ(player->m_Results.size(), static_cast<size_t>(kLevels));
+    EXPECT_EQ(player->m_Times.size(), static_cast<size_t>(kLevels));
+    if (kLevels == kLevelCount) {
+        ASSERT_GE(player->m_Events.size(), static_cast<size_t>(cTraining::kLessons));
+        for (int lesson = 0; lesson < cTraining::kLessons; ++lesson)
+            if (lesson != 11) {
+                EXPECT_EQ(player->m_Events[static_cast<size_t>(lesson)], 1) << "lesson " << lesson;
+            }
+    } else {
+        ASSERT_GE(player->m_Events.size(), 1u);
+        EXPECT_EQ(player->m_Events[0], 1) << "the first lesson";
+    }
+
+    // "Start" with the progress made and no level left open goes straight
+    // to the level map: every building of the levels won stands, and the
+    // map's points up to the progress are open.
+    ASSERT_TRUE(bot.Click("main", "btStart")) << bot.Log();
+    EXPECT_FALSE(Shown("comics"));
+    ASSERT_TRUE(RunUntil([&] { return Focus() == "island"; }, 120)) << "focus " << Focus();
+    Run(30);
+    cIsland* island = cLevelBot::Island();
+    ASSERT_NE(island, nullptr);
+    for (int level = 0; level < kLevels; ++level) {
+        const cHouse* house = island->GetLevelHouse(level);
+        ASSERT_NE(house, nullptr);
+        EXPECT_EQ(house->GetState(), cHouse::e_stateBuilt) << "the building of level " << level;
+    }
+    int open = 0;
+    for (size_t i = 0; i < island->vecLevelPoints.size(); ++i)
+        if (island->LevelPointAt(island->vecLevelPoints[i]) == static_cast<int>(i)) ++open;
+    EXPECT_EQ(open, kLevels == kLevelCount ? kLevelCount : kLevels + 1);
+}
+
+} // namespace

@@ -3,6 +3,9 @@
 #include "game_fixture.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "engine/gui/window.h"
 #include "game/shell/locale_gd.h"
@@ -63,8 +66,17 @@ TEST_F(GameFixture, ASecondStartFindsTheProfileAndRunsTheSettings)
     ASSERT_TRUE(RunToMainMenu());
     Stop();
 
+    // What a kill between writing and renaming leaves (the pid no process
+    // has) goes at the next start; the profile's own files stay.
+    const std::string app = m_strDir + "/app";
+    const std::string stale[] = {app + "/profile/plr000/save.dat.tmp99999999.0",
+                                 app + "/profile/plr000/3/level.dat.tmp99999999.4", app + "/conf/settings.lua.tmp"};
+    for (const std::string& file : stale) ASSERT_TRUE(vektest::WriteFile(file, "half"));
     Start();
     ASSERT_TRUE(RunToMainMenu());
+    for (const std::string& file : stale) EXPECT_NE(access(file.c_str(), F_OK), 0) << file;
+    EXPECT_FALSE(vektest::ReadFile(app + "/profile/plr000/save.dat").empty());
+    EXPECT_NE(ConsoleLog().find("left by a save that was cut short"), std::string::npos);
     EXPECT_FLOAT_EQ(g_pGarden->m_Settings.fMouseSpeed, 0.7f);
     EXPECT_EQ(g_pGarden->GetPlayerCount(), 1);
     ASSERT_NE(g_pGarden->GetCurrentPlayer(), nullptr);
@@ -77,14 +89,43 @@ TEST_F(GameFixture, ASecondStartFindsTheProfileAndRunsTheSettings)
 TEST_F(GameFixture, ASettingsFileThatFailsLeavesTheDefaultsAndIsWrittenAfresh)
 {
     WritePack();
-    ASSERT_TRUE(vektest::WriteFile(m_strDir + "/app/conf/settings.lua", "error('damaged settings')\n"));
-    Start();
-    ASSERT_TRUE(RunToMainMenu());
-    EXPECT_FLOAT_EQ(g_pGarden->m_Settings.fMouseSpeed, 0.3f);
-    EXPECT_EQ(ConsoleLog().find("hardware settings"), std::string::npos);
-    EXPECT_NE(ConsoleLog().find("damaged settings"), std::string::npos);
-    Stop();
-    EXPECT_EQ(vektest::ReadFile(m_strDir + "/app/conf/settings.lua"), "theGame.m_Settings.fMouseSpeed = 0.7\n");
+    const std::string file = m_strDir + "/app/conf/settings.lua";
+    const std::string written = "settings = {\n  mouse_speed = 0.7,\n}\n";
+    // A file that does not run, an empty one, one cut in the middle of a
+    // value (the values on the lines before it are kept), one that runs
+    // a command: each is kept as settings.lua.bad, logged, and written
+    // afresh at exit; no command runs, whatever the file holds.
+    const std::string marker = m_strDir + "/ran";
+    const struct {
+        std::string text;
+        float speed;
+    } cases[] = {
+        {"error('damaged settings')\n", 0.3f},
+        {"", 0.3f},
+        {"settings = {\n  mouse_speed = 0.7,\n  width = 10", 0.7f},
+        {"os.execute('touch " + marker + "')\nsettings = { mouse_speed = 0.7 }\n", 0.3f},
+        {"settings = { mouse_speed = 0.7, (io.open('" + marker + "', 'w')) }\n", 0.3f},
+        {"settings = { mouse_speed = (\"x\"):rep(1e9) }\n", 0.3f},
+        {"while true do end\n", 0.3f},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(vektest::WriteFile(file, c.text));
+        Start();
+        ASSERT_TRUE(RunToMainMenu());
+        EXPECT_FLOAT_EQ(g_pGarden->m_Settings.fMouseSpeed, c.speed) << round;
+        EXPECT_NE(ConsoleLog().find("settings.lua is damaged; kept as settings.lua.bad"), std::string::npos) << round;
+        // Lua's word on why it did not run (no library, not even error()).
+        if (round == 0) {
+            EXPECT_NE(ConsoleLog().find("attempt to call global 'error'"), std::string::npos);
+        }
+        Stop();
+        EXPECT_EQ(vektest::ReadFile(file + ".bad"), c.text) << round;
+        EXPECT_EQ(vektest::ReadFile(file), written) << round;
+        EXPECT_NE(access(marker.c_str(), F_OK), 0) << round;
+        std::remove((file + ".bad").c_str());
+        ++round;
+    }
 }
 
 } // namespace

@@ -25,6 +25,15 @@ double Scaled(double seconds)
     return seconds * TimeScale();
 }
 
+double ProcessorBound(double seconds)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitized build does several times the work for the same steps.
+    seconds *= 3.0;
+#endif
+    return Scaled(seconds);
+}
+
 double ProcessCpuSeconds()
 {
     timespec t{};

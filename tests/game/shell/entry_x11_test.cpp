@@ -209,8 +209,9 @@ TEST(EntryWindow, ASettingsFileThatRunsAwayIsRefusedAndAQuitStillEndsTheGame)
     // A long file whose every line gives up quickly on its own: the file as
     // a whole is refused within a couple of seconds of the game's processor
     // time, and a quit request while it is read ends the game within a
-    // couple of seconds of its processor time (the wall time depends on
-    // the machine's load).
+    // couple of seconds of its processor time, where reading every line to
+    // its own refusal would take far longer (the wall time depends on the
+    // machine's load; the processor time a little, and on the build).
     std::string runaway;
     for (int i = 0; i < 100000; ++i)
         runaway += "x = (function() local s=\"A\" for i=1,40 do s=s..s end return s end)()\n";
@@ -233,9 +234,9 @@ TEST(EntryWindow, ASettingsFileThatRunsAwayIsRefusedAndAQuitStillEndsTheGame)
         EXPECT_TRUE(refused);
         EXPECT_EQ(code, 0);
         if (quit) {
-            EXPECT_LT(total - used, 2.0);
+            EXPECT_LT(total - used, vektest::ProcessorBound(2.0));
         } else {
-            EXPECT_LT(reading_used, 2.0);
+            EXPECT_LT(reading_used, vektest::ProcessorBound(2.0));
         }
         EXPECT_TRUE(vektest::ReadFile(conf + "/settings.lua.bad") == runaway);
         std::remove((conf + "/settings.lua.bad").c_str());

@@ -282,6 +282,142 @@ protected:
     }
 
 
+    // ---- a saved game in play that cannot be read ----
+
+    static constexpr const char* kSaveFiles[] = {"player.dat", "save.dat", "level.dat", "island.dat"};
+    // The files of a game in play as the program wrote them.
+    std::map<std::string, std::string> m_Whole;
+
+    // Level 0 half played and left, the program ended from the main menu:
+    // the profile's files kept whole.
+    void SaveAGameInPlay()
+    {
+        StartToMainMenu();
+        HintsOff();
+        NewGameToLevelZero();
+        PlayHalfOfLevelZero();
+        LeaveLevel(false);
+        Key(SDL_SCANCODE_ESCAPE);
+        Run(20);
+        ASSERT_TRUE(Press("messagebox", "ok", 30));
+        Stop();
+        for (const char* name : kSaveFiles) m_Whole[name] = vektest::ReadFile(ProfileFolder() + "/" + name);
+    }
+    // The files as the game in play was saved (a folder in a file's place
+    // removed).
+    void RestoreTheSavedGame()
+    {
+        for (const char* name : kSaveFiles) {
+            const std::string path = ProfileFolder() + "/" + name;
+            rmdir(path.c_str());
+            ASSERT_TRUE(vektest::WriteFile(path, m_Whole[name]));
+        }
+    }
+    // A saved file's bytes, or a marker for a folder in its place.
+    std::string SavedFileContents(const char* name) const
+    {
+        const std::string path = ProfileFolder() + "/" + name;
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::string("<folder>");
+        return vektest::ReadFile(path);
+    }
+    static std::string Int32Bytes(int32_t v)
+    {
+        std::string bytes;
+        for (int i = 0; i < 4; ++i) bytes += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff);
+        return bytes;
+    }
+
+    // The saved game damaged by `damage`: the start says `told` once, a
+    // level 0 is played a little and the program ended. A game refused
+    // leaves its files as they were; a damaged one is kept as .bad and the
+    // next start has nothing more to tell.
+    void ExpectToldAndPlayedOn(const char* what, const vek::string& told, const std::function<void()>& damage)
+    {
+        SCOPED_TRACE(what);
+        RestoreTheSavedGame();
+        damage();
+        std::map<std::string, std::string> before;
+        for (const char* name : kSaveFiles) before[name] = SavedFileContents(name);
+        StartToMainMenu();
+        ASSERT_TRUE(Shown("messagebox"));
+        EXPECT_EQ(Text("messagebox", "text").compare(0, told.size(), told), 0) << Text("messagebox", "text");
+        ASSERT_TRUE(Press("messagebox", "ok", 60));
+        EXPECT_FALSE(Shown("messagebox")) << "told once";
+        const bool refused = &told == &GetLocaleGD().ErrorGameRefused;
+        if (!refused) {
+            EXPECT_EQ(Player()->m_iContinueLevel, -1) << "a damaged game in play is not offered";
+        }
+        if (Player()->m_iProgress == 0 && Player()->m_iContinueLevel < 0) {
+            NewGameToLevelZero();
+        } else {
+            // A game in play that was not read is not offered: its level
+            // starts again through its start screen.
+            ASSERT_TRUE(Press("main", "btStart"));
+            EXPECT_FALSE(Shown("messagebox")) << BoxCommand();
+            StartLevelFromTheMap(0);
+            ASSERT_TRUE(Press("mission_start", "ok"));
+        }
+        Run(200);
+        EXPECT_EQ(Wanted(Tomato()), 6);
+        EXPECT_GT(Player()->m_iMoney, 0) << "the level starts with its own money";
+        if (refused) {
+            OpenPauseMenu(false);
+            ASSERT_TRUE(Press("escape", "btExit"));
+        } else {
+            LeaveLevel(false);
+            Key(SDL_SCANCODE_ESCAPE);
+            Run(20);
+            ASSERT_TRUE(Press("messagebox", "ok", 30));
+        }
+        ASSERT_TRUE(RunUntil([&] { return m_iQuitCode >= 0; }, 60));
+        Stop();
+        const std::string folder = ProfileFolder() + "/";
+        if (refused) {
+            for (const char* name : kSaveFiles) EXPECT_EQ(SavedFileContents(name), before[name]) << name;
+        } else {
+            for (const char* name : kSaveFiles) EXPECT_TRUE(vektest::KeptAsBad(folder + name, before[name])) << name;
+            // The next start has nothing more to tell of a save it wrote.
+            StartToMainMenu();
+            EXPECT_FALSE(Shown("messagebox"));
+            Stop();
+        }
+    }
+
+    // The saved task list with `with` written at byte `at` of "save.dat"
+    // (nothing: unchanged): a damaged one is told and its level starts
+    // again from its tasks; a whole one is continued. Never a level won.
+    void ExpectTaskListDamageTold(size_t at, const std::string& with)
+    {
+        SCOPED_TRACE(at);
+        ASSERT_EQ(m_Whole["save.dat"].substr(12, 17), std::string("\1\0\0\0\7\0plant00\xff\xff\xff\xff", 17));
+        RestoreTheSavedGame();
+        std::string bytes = m_Whole["save.dat"];
+        bytes.replace(at, with.size(), with);
+        ASSERT_TRUE(vektest::WriteFile(ProfileFolder() + "/save.dat", bytes));
+        StartToMainMenu();
+        const bool damaged = !with.empty();
+        EXPECT_EQ(Shown("messagebox"), damaged);
+        if (damaged) {
+            ASSERT_TRUE(Press("messagebox", "ok", 60));
+            EXPECT_EQ(Player()->m_iContinueLevel, -1);
+            if (Player()->m_iContinueLevel < 0) {
+                NewGameToLevelZero();
+            } else {
+                // "Play" and "Continue": "Yes", as the player would.
+                ASSERT_TRUE(Press("main", "btStart"));
+                ASSERT_TRUE(Press("messagebox", "ok", 60));
+            }
+        } else {
+            ContinueSavedLevel();
+        }
+        Run(90);
+        EXPECT_FALSE(Shown("mission_finish"));
+        EXPECT_TRUE(Player()->m_Results.empty());
+        EXPECT_EQ(Wanted(Tomato()), damaged ? 6 : 3);
+        Stop();
+    }
+
     // ---- the disk a program ended without its teardown leaves ----
 
     std::string ProfileFolder() const { return m_strDir + "/app/profile/plr000"; }
@@ -562,174 +698,80 @@ TEST_F(ContinueLevel, EveryWayOutOfTheProgramKeepsTheGameAsItWas)
 // the level starts again from its start screen, never as a level won.
 TEST_F(ContinueLevel, ASavedGameThatCannotBeReadIsToldOnceAndItsFilesStay)
 {
-    StartToMainMenu();
-    HintsOff();
-    NewGameToLevelZero();
-    PlayHalfOfLevelZero();
-    LeaveLevel(false);
-    Key(SDL_SCANCODE_ESCAPE);
-    Run(20);
-    ASSERT_TRUE(Press("messagebox", "ok", 30));
-    Stop();
-    const std::string folder = m_strDir + "/app/profile/plr000/";
-    const char* const names[] = {"player.dat", "save.dat", "level.dat", "island.dat"};
-    std::map<std::string, std::string> whole;
-    for (const char* name : names) whole[name] = vektest::ReadFile(folder + name);
-    const auto restore = [&] {
-        for (const char* name : names) {
-            rmdir((folder + name).c_str());
-            ASSERT_TRUE(vektest::WriteFile(folder + name, whole[name]));
-        }
-    };
+    ASSERT_NO_FATAL_FAILURE(SaveAGameInPlay());
+    const std::string folder = ProfileFolder() + "/";
+    // (Written whole by that game: its checksum matches.)
+    ExpectToldAndPlayedOn("player.dat of another version", GetLocaleGD().ErrorGameRefused, [&] {
+        ASSERT_TRUE(vektest::WriteFile(folder + "player.dat",
+                                       vektest::Resealed(std::string("\0\0\0@", 4) + m_Whole["player.dat"].substr(4))));
+    });
+    ExpectToldAndPlayedOn("save.dat unreadable", GetLocaleGD().ErrorGameRefused,
+                          [&] { std::remove((folder + "save.dat").c_str()); mkdir((folder + "save.dat").c_str(), 0700); });
+    ExpectToldAndPlayedOn("level.dat unreadable", GetLocaleGD().ErrorGameRefused,
+                          [&] { std::remove((folder + "level.dat").c_str()); mkdir((folder + "level.dat").c_str(), 0700); });
+}
 
-    // A folder in a file's place reads as a marker.
-    const auto contents = [&](const char* name) {
-        struct stat st {};
-        if (stat((folder + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::string("<folder>");
-        return vektest::ReadFile(folder + name);
-    };
-    struct cCase {
-        const char* what;
-        std::function<void()> damage;
-        const vek::string* told;
-    };
-    const cCase cases[] = {
-        // (Written whole by that game: its checksum matches.)
-        {"player.dat of another version",
-         [&] {
-             ASSERT_TRUE(vektest::WriteFile(folder + "player.dat",
-                                            vektest::Resealed(std::string("\0\0\0@", 4) + whole["player.dat"].substr(4))));
-         },
-         &GetLocaleGD().ErrorGameRefused},
-        {"save.dat unreadable", [&] { std::remove((folder + "save.dat").c_str()); mkdir((folder + "save.dat").c_str(), 0700); },
-         &GetLocaleGD().ErrorGameRefused},
-        {"level.dat unreadable", [&] { std::remove((folder + "level.dat").c_str()); mkdir((folder + "level.dat").c_str(), 0700); },
-         &GetLocaleGD().ErrorGameRefused},
-        // The sort index, eight bytes before the mark, flipped to 0x82.
-        {"save.dat with a sort index out of range",
-         [&] {
-             std::string bytes = whole["save.dat"];
-             bytes[bytes.size() - save_set::kMarkBytes - 8] = static_cast<char>(0x82);
-             ASSERT_TRUE(vektest::WriteFile(folder + "save.dat", bytes));
-         },
-         &GetLocaleGD().ErrorGameDamaged},
-        // player.dat's stamp (before the checksum) changed, the checksum
-        // written again: a whole player.dat of another save.
-        {"player.dat of another save",
-         [&] {
-             std::string bytes = whole["player.dat"];
-             bytes[bytes.size() - 5] = static_cast<char>(bytes[bytes.size() - 5] ^ 0x5a);
-             ASSERT_TRUE(vektest::WriteFile(folder + "player.dat", vektest::Resealed(bytes)));
-         },
-         &GetLocaleGD().ErrorGameDamaged},
-    };
-    for (const cCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        restore();
-        c.damage();
-        std::map<std::string, std::string> before;
-        for (const char* name : names) before[name] = contents(name);
-        StartToMainMenu();
-        ASSERT_TRUE(Shown("messagebox"));
-        EXPECT_EQ(Text("messagebox", "text").compare(0, c.told->size(), *c.told), 0) << Text("messagebox", "text");
-        ASSERT_TRUE(Press("messagebox", "ok", 60));
-        EXPECT_FALSE(Shown("messagebox")) << "told once";
-        const bool refused = c.told == &GetLocaleGD().ErrorGameRefused;
-        if (!refused) {
-            EXPECT_EQ(Player()->m_iContinueLevel, -1) << "a damaged game in play is not offered";
-        }
-        if (Player()->m_iProgress == 0 && Player()->m_iContinueLevel < 0) {
-            NewGameToLevelZero();
-        } else {
-            // A game in play that was not read is not offered: its level
-            // starts again through its start screen.
-            ASSERT_TRUE(Press("main", "btStart"));
-            EXPECT_FALSE(Shown("messagebox")) << BoxCommand();
-            StartLevelFromTheMap(0);
-            ASSERT_TRUE(Press("mission_start", "ok"));
-        }
-        Run(200);
-        EXPECT_EQ(Wanted(Tomato()), 6);
-        EXPECT_GT(Player()->m_iMoney, 0) << "the level starts with its own money";
-        if (refused) {
-            OpenPauseMenu(false);
-            ASSERT_TRUE(Press("escape", "btExit"));
-        } else {
-            LeaveLevel(false);
-            Key(SDL_SCANCODE_ESCAPE);
-            Run(20);
-            ASSERT_TRUE(Press("messagebox", "ok", 30));
-        }
-        ASSERT_TRUE(RunUntil([&] { return m_iQuitCode >= 0; }, 60));
-        Stop();
-        if (refused) {
-            for (const char* name : names) EXPECT_EQ(contents(name), before[name]) << name;
-        } else {
-            for (const char* name : names) EXPECT_TRUE(vektest::KeptAsBad(folder + name, before[name])) << name;
-        }
-        // The next start has nothing more to tell of a save it wrote.
-        if (!refused) {
-            StartToMainMenu();
-            EXPECT_FALSE(Shown("messagebox"));
-            Stop();
-        }
-    }
-
-    // A damaged task list (its count -1, 1000 or 2^31 - 1, the name's
-    // length 0xFFFF, a kind of 4 or -327681, an amount of 2^31 - 1 or -6)
-    // never continues as a level without tasks, which would be won at once:
-    // the level starts again. Unchanged, the game in play is continued. In
-    // "save.dat": the task count at 12, the name's length at 16, the name
-    // "plant00" at 18, the kind at 25, the amount at 29.
-    ASSERT_EQ(whole["save.dat"].substr(12, 17), std::string("\1\0\0\0\7\0plant00\xff\xff\xff\xff", 17));
-    const auto int32 = [](int32_t v) {
-        std::string bytes;
-        for (int i = 0; i < 4; ++i) bytes += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff);
-        return bytes;
-    };
-    // A flipped bit that leaves a value in its range is damage too: the
-    // ware "plant08" (no ware: an empty task, done at once) or an amount of
-    // 1 (the level won with one tomato).
-    const std::pair<size_t, std::string> taskDamages[] = {
-        {12, int32(-1)},       {12, int32(1000)}, {12, int32(0x7fffffff)}, {16, std::string("\xff\xff", 2)},
-        {25, int32(4)},        {27, int32(-6)},   {29, int32(0x7fffffff)}, {29, int32(-6)},
-        {24, "8"},             {29, int32(1)},    {0, ""},
-    };
-    for (const auto& [at, with] : taskDamages) {
-        SCOPED_TRACE(at);
-        restore();
-        std::string bytes = whole["save.dat"];
-        bytes.replace(at, with.size(), with);
+TEST_F(ContinueLevel, ASavedGameWithADamagedValueIsToldAndItsLevelStartsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(SaveAGameInPlay());
+    const std::string folder = ProfileFolder() + "/";
+    // The sort index, eight bytes before the mark, flipped to 0x82.
+    ExpectToldAndPlayedOn("save.dat with a sort index out of range", GetLocaleGD().ErrorGameDamaged, [&] {
+        std::string bytes = m_Whole["save.dat"];
+        bytes[bytes.size() - save_set::kMarkBytes - 8] = static_cast<char>(0x82);
         ASSERT_TRUE(vektest::WriteFile(folder + "save.dat", bytes));
-        StartToMainMenu();
-        const bool damaged = !with.empty();
-        EXPECT_EQ(Shown("messagebox"), damaged);
-        if (damaged) {
-            ASSERT_TRUE(Press("messagebox", "ok", 60));
-            EXPECT_EQ(Player()->m_iContinueLevel, -1);
-            if (Player()->m_iContinueLevel < 0) {
-                NewGameToLevelZero();
-            } else {
-                // "Play" and "Continue": "Yes", as the player would.
-                ASSERT_TRUE(Press("main", "btStart"));
-                ASSERT_TRUE(Press("messagebox", "ok", 60));
-            }
-        } else {
-            ContinueSavedLevel();
-        }
-        Run(90);
-        EXPECT_FALSE(Shown("mission_finish"));
-        EXPECT_TRUE(Player()->m_Results.empty());
-        EXPECT_EQ(Wanted(Tomato()), damaged ? 6 : 3);
-        Stop();
-    }
+    });
+    // player.dat's stamp (before the checksum) changed, the checksum
+    // written again: a whole player.dat of another save.
+    ExpectToldAndPlayedOn("player.dat of another save", GetLocaleGD().ErrorGameDamaged, [&] {
+        std::string bytes = m_Whole["player.dat"];
+        bytes[bytes.size() - 5] = static_cast<char>(bytes[bytes.size() - 5] ^ 0x5a);
+        ASSERT_TRUE(vektest::WriteFile(folder + "player.dat", vektest::Resealed(bytes)));
+    });
+}
 
-    // One flipped bit in each file's record, and a medal added to
-    // player.dat by hand (its checksum written again) while
-    // the level's task is open: told, the game in play not offered, no win.
+// A damaged task list (its count -1, 1000 or 2^31 - 1, the name's length
+// 0xFFFF, a kind of 4 or -327681, an amount of 2^31 - 1 or -6) never
+// continues as a level without tasks, which would be won at once: the level
+// starts again. In "save.dat": the task count at 12, the name's length at
+// 16, the name "plant00" at 18, the kind at 25, the amount at 29.
+TEST_F(ContinueLevel, ADamagedTaskCountOrNameNeverContinuesAsALevelWithoutTasks)
+{
+    ASSERT_NO_FATAL_FAILURE(SaveAGameInPlay());
+    for (const auto& [at, with] : std::vector<std::pair<size_t, std::string>>{
+             {12, Int32Bytes(-1)}, {12, Int32Bytes(1000)}, {12, Int32Bytes(0x7fffffff)}, {16, std::string("\xff\xff", 2)}})
+        ExpectTaskListDamageTold(at, with);
+}
+
+TEST_F(ContinueLevel, ADamagedTaskKindOrAmountNeverContinuesAsALevelWithoutTasks)
+{
+    ASSERT_NO_FATAL_FAILURE(SaveAGameInPlay());
+    for (const auto& [at, with] : std::vector<std::pair<size_t, std::string>>{
+             {25, Int32Bytes(4)}, {27, Int32Bytes(-6)}, {29, Int32Bytes(0x7fffffff)}, {29, Int32Bytes(-6)}})
+        ExpectTaskListDamageTold(at, with);
+}
+
+// A flipped bit that leaves a value in its range is damage too: the ware
+// "plant08" (no ware: an empty task, done at once) or an amount of 1 (the
+// level won with one tomato). Unchanged, the game in play is continued.
+TEST_F(ContinueLevel, ATaskFlippedWithinItsRangeIsDamageTooAndAWholeOneContinues)
+{
+    ASSERT_NO_FATAL_FAILURE(SaveAGameInPlay());
+    for (const auto& [at, with] :
+         std::vector<std::pair<size_t, std::string>>{{24, "8"}, {29, Int32Bytes(1)}, {0, ""}})
+        ExpectTaskListDamageTold(at, with);
+}
+
+// One flipped bit in each file's record, and a medal added to
+// player.dat by hand (its checksum written again) while
+// the level's task is open: told, the game in play not offered, no win.
+TEST_F(ContinueLevel, AFlippedBitInAnySavedFileIsToldAndWinsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(SaveAGameInPlay());
+    const std::string folder = ProfileFolder() + "/";
     std::vector<std::pair<std::string, std::string>> flips;
-    for (const char* name : names) {
-        const std::string& bytes = whole[name];
+    for (const char* name : kSaveFiles) {
+        const std::string& bytes = m_Whole[name];
         ASSERT_GT(bytes.size(), save_set::kMarkBytes) << name;
         const size_t at = bytes.size() / 2;
         std::string flipped = bytes;
@@ -737,7 +779,7 @@ TEST_F(ContinueLevel, ASavedGameThatCannotBeReadIsToldOnceAndItsFilesStay)
         flips.emplace_back(name, flipped);
     }
     {
-        std::string medal = whole["player.dat"];
+        std::string medal = m_Whole["player.dat"];
         // The medals' count after the version, the name, the progress, the
         // level to continue, 15 events and 10 hints.
         const size_t count = 6 + static_cast<uint8_t>(medal[4]) + 256u * static_cast<uint8_t>(medal[5]) + 8 + 64 + 44;
@@ -747,8 +789,11 @@ TEST_F(ContinueLevel, ASavedGameThatCannotBeReadIsToldOnceAndItsFilesStay)
     }
     for (const auto& [name, bytes] : flips) {
         SCOPED_TRACE(name + " of " + std::to_string(bytes.size()) + " bytes, flipped");
-        restore();
+        RestoreTheSavedGame();
         ASSERT_TRUE(vektest::WriteFile(folder + name, bytes));
+        // No copy of player.dat to fall back on (one that restores the
+        // progress is a case of the profile's copies below).
+        if (name == "player.dat") std::remove((folder + "player.bak").c_str());
         StartToMainMenu();
         EXPECT_TRUE(Shown("messagebox"));
         EXPECT_FALSE(Player()->HasGameToContinue());
@@ -764,9 +809,12 @@ TEST_F(ContinueLevel, ASavedGameThatCannotBeReadIsToldOnceAndItsFilesStay)
                   1)
             << ::testing::PrintToString(problems);
     }
+}
 
-    // Another profile whose game cannot be read, made current on the
-    // profile screens: told once, when the main menu shows again.
+// Another profile whose game cannot be read, made current on the profile
+// screens: told once, when the main menu shows again.
+TEST_F(ContinueLevel, AnotherProfileWhoseGameCannotBeReadIsToldOnceWhenChosen)
+{
     const auto choose = [&](const std::string& name) {
         SelectProfile(name);
         ASSERT_TRUE(Press("profile_select", "btOk"));

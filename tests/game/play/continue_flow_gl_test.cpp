@@ -516,6 +516,286 @@ protected:
             << "continue " << player->m_iContinueLevel << ", " << now.Text();
     }
 
+    // ---- the profile copied at the moments of a played game ----
+
+    // What the profile keeps: at level 0's start, once it is won, once its
+    // building is bought, and once the next level is left.
+    cKeptPicture m_Before, m_Won, m_Bought, m_Left;
+
+    // A new profile's game played from level 0's start into the next level
+    // and left from there, the profile folder copied at moments on the way
+    // (m_Moments); without `intoTheNextLevel` it ends once level 0's result
+    // sequence begins.
+    void CopyTheProfileThroughTheGame(bool intoTheNextLevel = true)
+    {
+        StartToMainMenu();
+        // A new profile's first start: its island's file is not there yet,
+        // which is nothing to log.
+        for (const std::string& entry : vektest::LogProblemEntries(HtmlLog()))
+            EXPECT_EQ(entry.find("island.dat"), std::string::npos) << entry;
+        HintsOff();
+        m_strFirstName = Player()->m_strName;
+        NewGameToLevelZero();
+        m_Before = Kept();
+        PlayHalfOfLevelZero();
+        CopyProfile("in the middle of a level");
+        PlayToTheFinish();
+        CopyProfile("on the finish screen");
+        for (int i = 0; i < 4 && Shown("mission_finish"); ++i) Press("mission_finish", "ok", 30);
+        if (Shown("up")) Press("up", "done", 30);
+        CopyProfile("as the result sequence begins");
+        if (!intoTheNextLevel) {
+            Stop();
+            return;
+        }
+        ASSERT_TRUE(UntilTheBuildingIsOffered()) << "focus " << Focus();
+        m_Won = Kept();
+        CopyProfile("while the building is offered");
+        cHouse* house = LevelHouse(0);
+        ASSERT_NE(house, nullptr);
+        ClickBuilding(house);
+        ASSERT_TRUE(RunUntil([&] { return house->iState != cHouse::e_stateNone; }, 30));
+        m_Bought = Kept();
+        ASSERT_LT(m_Bought.islandMoney, m_Won.islandMoney);
+        CopyProfile("just after the purchase");
+        ASSERT_TRUE(RunUntil([&] { return Focus() == "island" && g_pGarden->m_pIsland->iMode == cIsland::e_modeIsland; }, 600));
+        CopyProfile("on the level map after the sequence");
+        Run(60);
+        if (Shown("hint")) Press("hint", "close");
+        StartLevelFromTheMap(1);
+        CopyProfile("on the next level's start screen");
+        ASSERT_TRUE(Press("mission_start", "ok"));
+        Run(300);
+        CopyProfile("in the middle of the next level");
+        OpenPauseMenu(false);
+        ASSERT_TRUE(Press("escape", "btEnd"));
+        ASSERT_TRUE(Press("messagebox", "ok", 30));
+        ASSERT_TRUE(Shown("main"));
+        CopyProfile("after Leave level");
+        m_Left = Kept();
+        Stop();
+    }
+    size_t MomentIndex(const std::string& moment) const
+    {
+        for (size_t i = 0; i < m_Moments.size(); ++i)
+            if (m_Moments[i].first == moment) return i;
+        ADD_FAILURE() << "no copy made " << moment;
+        return m_Moments.size();
+    }
+    std::string CopyAt(const std::string& moment) const
+    {
+        const size_t i = MomentIndex(moment);
+        return i < m_Moments.size() ? m_Moments[i].second : std::string();
+    }
+
+    // Started on each copy from the `first`-th to before the `end`-th: one
+    // moment of the game, and a win continued from there is played on to
+    // the next level once.
+    void StartOnEachCopy(size_t first, size_t end)
+    {
+        for (size_t i = first; i < end && i < m_Moments.size(); ++i) {
+            const auto& [moment, copy] = m_Moments[i];
+            SCOPED_TRACE(moment);
+            PutBack(copy);
+            StartToMainMenu();
+            EXPECT_FALSE(Shown("messagebox")) << Text("messagebox", "text");
+            ExpectOneMoment(m_Before, m_Won, m_Bought);
+            const int progress = Player()->m_iProgress;
+            if (progress == 0 && Player()->m_iContinueLevel == 0) {
+                ASSERT_TRUE(Press("main", "btStart"));
+                // Only the level in play is asked about; a won one, even
+                // before its finish has counted it, goes on at once.
+                if (moment == "in the middle of a level") {
+                    ASSERT_EQ(BoxCommand(), "continue_last");
+                    ASSERT_TRUE(Press("messagebox", "ok", 30));
+                } else {
+                    ASSERT_FALSE(Shown("messagebox")) << BoxCommand();
+                }
+                if (Focus() == "garden" && !Shown("mission_finish")) PlayToTheFinish();
+                FinishToTheLevelMap();
+                EXPECT_EQ(Kept().sorts, Granted(1).sorts) << Kept().Text();
+                EXPECT_EQ(Kept().bedLayout, Granted(1).bedLayout) << Kept().Text();
+                EXPECT_EQ(Kept().islandMoney, m_Bought.islandMoney) << Kept().Text();
+            }
+            Stop();
+        }
+    }
+
+    // A set of the profile's files made from the copies, put in place by
+    // PutBack(WorkSet()).
+    std::string WorkSet() const { return m_strDir + "/damaged"; }
+    // The set begun as the copy `from`.
+    void SetOf(const std::string& from) const
+    {
+        namespace fs = std::filesystem;
+        fs::remove_all(WorkSet());
+        fs::copy(from, WorkSet(), fs::copy_options::recursive);
+    }
+    // Bit `bit` of the set's file's byte `at` flipped.
+    void Flip(const char* name, size_t at, int bit) const
+    {
+        const std::string path = WorkSet() + "/" + name;
+        std::string bytes = vektest::ReadFile(path);
+        ASSERT_LT(at, bytes.size()) << name;
+        bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+        ASSERT_TRUE(vektest::WriteFile(path, bytes));
+    }
+    // The record of "save.dat" ends with the bed layout, money, funds, six
+    // upgrades, the sorts, the animals and the won level's next step,
+    // before the mark: the byte `fromEnd` before the mark set.
+    void ChangeSave(size_t fromEnd, char value) const
+    {
+        const std::string path = WorkSet() + "/save.dat";
+        std::string bytes = vektest::ReadFile(path);
+        ASSERT_GT(bytes.size(), save_set::kMarkBytes + fromEnd);
+        bytes[bytes.size() - save_set::kMarkBytes - fromEnd] = value;
+        ASSERT_TRUE(vektest::WriteFile(path, bytes));
+    }
+    // In the set's "player.dat": the progress after the version and the
+    // name; the level to continue after it.
+    size_t ProgressAt() const
+    {
+        const std::string bytes = vektest::ReadFile(WorkSet() + "/player.dat");
+        return bytes.size() < 6 ? 0 : 6 + static_cast<uint8_t>(bytes[4]) + 256u * static_cast<uint8_t>(bytes[5]);
+    }
+
+    struct cCopyRow {
+        std::string what;
+        std::function<void()> make;   // the set made
+        std::function<void()> after;  // what else holds when no game in play is offered
+    };
+    // The set the row makes, started on: told; restored from the copy, it
+    // is what was left; otherwise it hands out nothing beyond that, and a
+    // game in play offered is one read whole. A lost file, of which no copy
+    // could be kept, is told as lost, once.
+    void ExpectDamagedCopyTold(const cCopyRow& row)
+    {
+        namespace fs = std::filesystem;
+        SCOPED_TRACE(row.what);
+        row.make();
+        PutBack(WorkSet());
+        StartToMainMenu();
+        EXPECT_TRUE(Shown("messagebox"));
+        // Restored from the copy: nothing was lost.
+        const bool restored =
+            Text("messagebox", "text").compare(0, GetLocaleGD().ErrorGameRestored.size(), GetLocaleGD().ErrorGameRestored) == 0;
+        // A lost file, of which no copy could be kept, is told as lost;
+        // one damaged as kept.
+        const bool lost =
+            row.what.find("without") != std::string::npos && row.what.find("without player.bak") == std::string::npos;
+        const std::string& told = restored ? GetLocaleGD().ErrorGameRestored
+                                  : lost   ? GetLocaleGD().ErrorGameMissing
+                                           : GetLocaleGD().ErrorGameDamaged;
+        EXPECT_EQ(Text("messagebox", "text").compare(0, told.size(), told), 0) << Text("messagebox", "text");
+        // A lost file is told once: the disk a kill leaves right after it
+        // was told starts without a word.
+        const std::string killed = m_strDir + "/killed";
+        if (lost) {
+            fs::remove_all(killed);
+            fs::copy(ProfileFolder(), killed, fs::copy_options::recursive);
+        }
+        const cPlayer* player = Player();
+        const cKeptPicture now = Kept();
+        if (restored) {
+            EXPECT_EQ(now, m_Left) << now.Text();
+        }
+        const int progress = player->m_iProgress;
+        const bool newestWon = player->m_Results.size() > static_cast<size_t>(progress);
+        const cKeptPicture granted = Granted(progress + (newestWon ? 1 : 0));
+        EXPECT_EQ(now.sorts, granted.sorts) << now.Text();
+        EXPECT_EQ(now.bedLayout, granted.bedLayout) << now.Text();
+        EXPECT_LE(progress, m_Left.progress) << now.Text();
+        EXPECT_LE(now.islandMoney, m_Left.islandMoney) << now.Text();
+        const cHouse* hut = LevelHouse(0);
+        ASSERT_NE(hut, nullptr);
+        EXPECT_TRUE(hut->iState == cHouse::e_stateNone || progress >= 1) << now.Text();
+        // A game in play offered is one read whole: never a finish without
+        // play, never a level without money.
+        if (player->HasGameToContinue() && !player->HasWinToResume()) {
+            Press("messagebox", "ok", 60);
+            ASSERT_TRUE(Press("main", "btStart"));
+            ASSERT_EQ(BoxCommand(), "continue_last");
+            ASSERT_TRUE(Press("messagebox", "ok", 60));
+            EXPECT_FALSE(Shown("mission_finish"));
+            if (Focus() == "garden") {
+                EXPECT_GT(Player()->m_iMoney, 0);
+            }
+        } else if (row.after) {
+            Press("messagebox", "ok", 60);
+            row.after();
+        }
+        Stop();
+        if (lost) {
+            SCOPED_TRACE("started again from the disk a kill left");
+            PutBack(killed);
+            StartToMainMenu();
+            EXPECT_FALSE(Shown("messagebox")) << Text("messagebox", "text");
+            Stop();
+        }
+    }
+
+    // `starts` starts on the profile as it is, each `check`ed: told at most
+    // once, at the first (the later ones start from what the exit wrote).
+    void StartSeveralTimes(int starts, const std::function<void()>& check)
+    {
+        for (int start = 0; start < starts; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start + 1));
+            StartToMainMenu();
+            if (Shown("messagebox")) {
+                EXPECT_EQ(start, 0) << Text("messagebox", "text");
+                Press("messagebox", "ok", 60);
+            }
+            check();
+            Stop();
+        }
+    }
+
+    // The win waiting at the copy `moment` with each of `losses`: over three
+    // starts it stands whole, or is given up with all it counted (medal,
+    // time, prize, sorts and beds).
+    void ExpectWaitingWinWholeOrGone(const std::string& moment, const std::vector<const char*>& losses)
+    {
+        namespace fs = std::filesystem;
+        SCOPED_TRACE(moment);
+        const std::string copy = CopyAt(moment), work = WorkSet();
+        SetOf(copy);
+        PutBack(work);
+        StartToMainMenu();
+        const cKeptPicture waiting = Kept();
+        Stop();
+        const auto expectWholeOrGone = [&] {
+            const cPlayer* player = Player();
+            if (player->HasWinToResume()) {
+                EXPECT_EQ(Kept(), waiting) << "waiting:\n " << waiting.Text() << "\nnow:\n " << Kept().Text();
+                return;
+            }
+            EXPECT_EQ(player->m_iProgress, 0);
+            EXPECT_TRUE(player->m_Results.empty()) << Kept().Text();
+            EXPECT_TRUE(player->m_Times.empty() || player->m_Times[0] == 0.0f) << player->m_Times[0];
+            const cKeptPicture granted = Granted(0);
+            EXPECT_EQ(Kept().sorts, granted.sorts) << Kept().Text();
+            EXPECT_EQ(Kept().bedLayout, granted.bedLayout) << Kept().Text();
+            EXPECT_EQ(Kept().islandMoney, m_Before.islandMoney) << Kept().Text();
+        };
+        for (const char* lost : losses) {
+            SCOPED_TRACE(std::string("with ") + lost);
+            SetOf(copy);
+            if (lost[0] == 'a') {
+                Flip("level.dat", vektest::ReadFile(copy + "/level.dat").size() / 3, 4);
+            } else if (lost[0] == 'l') {
+                // A save cut short after it was committed, its field's part
+                // then damaged.
+                fs::rename(work + "/level.dat", work + "/level.dat.next");
+                Flip("level.dat.next", vektest::ReadFile(copy + "/level.dat").size() / 3, 4);
+            } else if (lost[0] == 'i')
+                fs::remove(work + "/island.dat");
+            else
+                Flip("save.dat", vektest::ReadFile(copy + "/save.dat").size() - 20, 1);
+            PutBack(work);
+            StartSeveralTimes(3, expectWholeOrGone);
+        }
+    }
+
     // The program ended after the way out was taken (or the main menu
     // reached by "Leave level"), started again; "Play": the result sequence
     // goes on with the win counted once, not its finish. A won level is no
@@ -897,149 +1177,72 @@ TEST_F(ContinueLevel, AWinLeftDuringItsResultSequenceCountsOnce)
 // the disk a program ended without its teardown (kill -9, a power cut)
 // leaves: started on any of them, the progress, medals, awards, funds and
 // buildings belong to one moment of the game, and a win continued from
-// there counts once.
+// there counts once. Here the moments of level 0 until its building is
+// offered.
 TEST_F(ContinueLevel, AProfileCopiedAtAnyMomentHoldsOneMomentOfTheGame)
 {
-    StartToMainMenu();
-    // A new profile's first start: its island's file is not there yet,
-    // which is nothing to log.
-    for (const std::string& entry : vektest::LogProblemEntries(HtmlLog()))
-        EXPECT_EQ(entry.find("island.dat"), std::string::npos) << entry;
-    HintsOff();
-    m_strFirstName = Player()->m_strName;
-    NewGameToLevelZero();
-    const cKeptPicture before = Kept();
-    PlayHalfOfLevelZero();
-    CopyProfile("in the middle of a level");
-    PlayToTheFinish();
-    CopyProfile("on the finish screen");
-    for (int i = 0; i < 4 && Shown("mission_finish"); ++i) Press("mission_finish", "ok", 30);
-    if (Shown("up")) Press("up", "done", 30);
-    CopyProfile("as the result sequence begins");
-    ASSERT_TRUE(UntilTheBuildingIsOffered()) << "focus " << Focus();
-    const cKeptPicture won = Kept();
-    CopyProfile("while the building is offered");
-    cHouse* house = LevelHouse(0);
-    ASSERT_NE(house, nullptr);
-    ClickBuilding(house);
-    ASSERT_TRUE(RunUntil([&] { return house->iState != cHouse::e_stateNone; }, 30));
-    const cKeptPicture bought = Kept();
-    ASSERT_LT(bought.islandMoney, won.islandMoney);
-    CopyProfile("just after the purchase");
-    ASSERT_TRUE(RunUntil([&] { return Focus() == "island" && g_pGarden->m_pIsland->iMode == cIsland::e_modeIsland; }, 600));
-    CopyProfile("on the level map after the sequence");
-    Run(60);
-    if (Shown("hint")) Press("hint", "close");
-    StartLevelFromTheMap(1);
-    CopyProfile("on the next level's start screen");
-    ASSERT_TRUE(Press("mission_start", "ok"));
-    Run(300);
-    CopyProfile("in the middle of the next level");
-    OpenPauseMenu(false);
-    ASSERT_TRUE(Press("escape", "btEnd"));
-    ASSERT_TRUE(Press("messagebox", "ok", 30));
-    ASSERT_TRUE(Shown("main"));
-    CopyProfile("after Leave level");
-    const cKeptPicture left = Kept();
-    Stop();
+    ASSERT_NO_FATAL_FAILURE(CopyTheProfileThroughTheGame());
+    StartOnEachCopy(0, MomentIndex("just after the purchase"));
+}
 
-    for (const auto& [moment, copy] : m_Moments) {
-        SCOPED_TRACE(moment);
-        PutBack(copy);
-        StartToMainMenu();
-        EXPECT_FALSE(Shown("messagebox")) << Text("messagebox", "text");
-        ExpectOneMoment(before, won, bought);
-        // A win continued from here is played on to the next level once.
-        const int progress = Player()->m_iProgress;
-        if (progress == 0 && Player()->m_iContinueLevel == 0) {
-            ASSERT_TRUE(Press("main", "btStart"));
-            // Only the level in play is asked about; a won one, even before
-            // its finish has counted it, goes on at once.
-            if (moment == "in the middle of a level") {
-                ASSERT_EQ(BoxCommand(), "continue_last");
-                ASSERT_TRUE(Press("messagebox", "ok", 30));
-            } else {
-                ASSERT_FALSE(Shown("messagebox")) << BoxCommand();
-            }
-            if (Focus() == "garden" && !Shown("mission_finish")) PlayToTheFinish();
-            FinishToTheLevelMap();
-            EXPECT_EQ(Kept().sorts, Granted(1).sorts) << Kept().Text();
-            EXPECT_EQ(Kept().bedLayout, Granted(1).bedLayout) << Kept().Text();
-            EXPECT_EQ(Kept().islandMoney, bought.islandMoney) << Kept().Text();
-        }
-        Stop();
-    }
+// The same from the purchase of level 0's building on into the next level.
+TEST_F(ContinueLevel, AProfileCopiedAfterThePurchaseHoldsOneMomentOfTheGame)
+{
+    ASSERT_NO_FATAL_FAILURE(CopyTheProfileThroughTheGame());
+    StartOnEachCopy(MomentIndex("just after the purchase"), m_Moments.size());
+}
 
-    // Damaged or incomplete copies of level 0 saved as it is won, before
-    // its awards (A), and of the next level left (B) are told, hand out
-    // nothing beyond what was saved, and hold the sorts and beds the
-    // progress they keep has earned: no hut before level 0 is won, never a
-    // finish without play, never a level continued without money.
+// Damaged or incomplete copies of level 0 saved as it is won, before its
+// awards (A), and of the next level left (B) are told, hand out nothing
+// beyond what was saved, and hold the sorts and beds the progress they keep
+// has earned: no hut before level 0 is won, never a finish without play,
+// never a level continued without money. Here files of the two sets mixed,
+// and values of "save.dat" changed within their range.
+TEST_F(ContinueLevel, ADamagedCopyOfAWonOrLeftLevelIsToldAndHandsOutNothingMore)
+{
     namespace fs = std::filesystem;
-    ASSERT_EQ(m_Moments[1].first, "on the finish screen");
-    const std::string a = m_Moments[1].second, b = m_Moments.back().second;
-    const std::string work = m_strDir + "/damaged";
-    const auto setOf = [&](const std::string& from) {
-        fs::remove_all(work);
-        fs::copy(from, work, fs::copy_options::recursive);
-    };
-    const auto flip = [&](const char* name, size_t at, int bit) {
-        std::string bytes = vektest::ReadFile(work + "/" + name);
-        ASSERT_LT(at, bytes.size()) << name;
-        bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
-        ASSERT_TRUE(vektest::WriteFile(work + "/" + name, bytes));
-    };
-    // The record of "save.dat" ends with the bed layout, money, funds, six
-    // upgrades, the sorts, the animals and the won level's next step,
-    // before the mark.
-    const auto changeSave = [&](size_t fromEnd, char value) {
-        std::string bytes = vektest::ReadFile(work + "/save.dat");
-        ASSERT_GT(bytes.size(), save_set::kMarkBytes + fromEnd);
-        bytes[bytes.size() - save_set::kMarkBytes - fromEnd] = value;
-        ASSERT_TRUE(vektest::WriteFile(work + "/save.dat", bytes));
-    };
-    // In "player.dat": the progress after the version and the name, the
-    // level to continue after it.
-    const auto progressAt = [&] {
-        const std::string bytes = vektest::ReadFile(work + "/player.dat");
-        return bytes.size() < 6 ? 0 : 6 + static_cast<uint8_t>(bytes[4]) + 256u * static_cast<uint8_t>(bytes[5]);
-    };
-    struct cRow {
-        std::string what;
-        std::function<void()> make;
-        cKeptPicture saved;  // the most the files hold
-        std::function<void()> after;
-    };
-    std::vector<cRow> rows = {
+    ASSERT_NO_FATAL_FAILURE(CopyTheProfileThroughTheGame());
+    const std::string a = CopyAt("on the finish screen"), b = CopyAt("after Leave level"), work = WorkSet();
+    const cCopyRow rows[] = {
         {"A's player.dat without its mark over set B",
          [&] {
-             setOf(b);
+             SetOf(b);
              std::string bytes = vektest::ReadFile(a + "/player.dat");
              ASSERT_GT(bytes.size(), save_set::kMarkBytes);
              bytes.resize(bytes.size() - save_set::kMarkBytes);
              ASSERT_TRUE(vektest::WriteFile(work + "/player.dat", bytes));
          },
-         left, nullptr},
-        {"set B without player.dat", [&] { setOf(b); fs::remove(work + "/player.dat"); }, left, nullptr},
-        {"set A with the sort index 1", [&] { setOf(a); changeSave(12, 1); }, left, nullptr},
-        {"set A with the bed layout 1", [&] { setOf(a); changeSave(48, 1); }, left, nullptr},
-        // In-range values of one flipped bit: the progress 1 to 3 (levels
-        // opened, buildings unpaid), the level to continue 1 to 9.
-        {"set B with the progress 3", [&] { setOf(b); flip("player.dat", progressAt(), 1); }, left, nullptr},
-        {"set B with the level to continue 9", [&] { setOf(b); flip("player.dat", progressAt() + 4, 3); }, left, nullptr},
+         nullptr},
+        {"set B without player.dat", [&] { SetOf(b); fs::remove(work + "/player.dat"); }, nullptr},
+        {"set A with the sort index 1", [&] { SetOf(a); ChangeSave(12, 1); }, nullptr},
+        {"set A with the bed layout 1", [&] { SetOf(a); ChangeSave(48, 1); }, nullptr},
+    };
+    for (const cCopyRow& row : rows) ExpectDamagedCopyTold(row);
+}
+
+// In-range values of one flipped bit in player.dat (the progress 1 to 3:
+// levels opened, buildings unpaid; the level to continue 1 to 9), and a set
+// whose game in play lost its save or got a later player.dat.
+TEST_F(ContinueLevel, ACopyWithAnInRangeProgressOrALostSaveIsToldAndHandsOutNothingMore)
+{
+    namespace fs = std::filesystem;
+    ASSERT_NO_FATAL_FAILURE(CopyTheProfileThroughTheGame());
+    const std::string a = CopyAt("on the finish screen"), b = CopyAt("after Leave level"), work = WorkSet();
+    const cCopyRow rows[] = {
+        {"set B with the progress 3", [&] { SetOf(b); Flip("player.dat", ProgressAt(), 1); }, nullptr},
+        {"set B with the level to continue 9", [&] { SetOf(b); Flip("player.dat", ProgressAt() + 4, 3); }, nullptr},
         // The game in play's save.dat gone beside the player.dat saved with
         // it: told, not offered, and the funds are those of level 1's save.
-        {"set B without save.dat", [&] { setOf(b); fs::remove(work + "/save.dat"); }, left,
-         [&] { EXPECT_EQ(Kept().islandMoney, bought.islandMoney) << Kept().Text(); }},
+        {"set B without save.dat", [&] { SetOf(b); fs::remove(work + "/save.dat"); },
+         [&] { EXPECT_EQ(Kept().islandMoney, m_Bought.islandMoney) << Kept().Text(); }},
         // B's player.dat over the earlier set A: its copy pairs with A's
         // save, and A's win waiting for its finish goes on once, with
         // level 0's awards; B's progress is told as lost.
         {"B's player.dat over set A",
          [&] {
-             setOf(a);
+             SetOf(a);
              fs::copy_file(b + "/player.dat", work + "/player.dat", fs::copy_options::overwrite_existing);
          },
-         left,
          [&] {
              ASSERT_TRUE(Player()->HasWinToResume());
              ASSERT_TRUE(Press("main", "btStart"));
@@ -1050,153 +1253,93 @@ TEST_F(ContinueLevel, AProfileCopiedAtAnyMomentHoldsOneMomentOfTheGame)
              EXPECT_EQ(Player()->m_iAnimals, Granted(1).animals);
          }},
     };
-    // Beside the copy of player.dat no file claims an older layout: B's
-    // save.dat with its mark's magic flipped and its funds raised; the
-    // next level left in play without its level.dat.
-    rows.push_back({"set B's save.dat claiming an older layout, its funds raised",
-                    [&] {
-                        setOf(b);
-                        std::string bytes = vektest::ReadFile(work + "/save.dat");
-                        ASSERT_GT(bytes.size(), save_set::kMarkBytes + 40);
-                        bytes[bytes.size() - save_set::kMarkBytes + 3] = '3';
-                        bytes[bytes.size() - save_set::kMarkBytes - 38] = 0x10;
-                        ASSERT_TRUE(vektest::WriteFile(work + "/save.dat", bytes));
-                    },
-                    left, nullptr});
-    // The same without the copy: the marks of B's other files still say
-    // that none of it is of an older layout.
-    rows.push_back({rows.back().what + ", without player.bak",
-                    [&, olderClaim = rows.back().make] {
-                        olderClaim();
-                        fs::remove(work + "/player.bak");
-                    },
-                    left, nullptr});
-    rows.push_back({"set B, the next level in play, without its level.dat",
-                    [&] {
-                        setOf(b);
-                        fs::remove(work + "/level.dat");
-                    },
-                    left, nullptr});
-    // B's island gone: told, and the funds and upgrades come with the island
-    // of one whole save, level 1's, never B's funds beside no island.
-    rows.push_back({"set B without island.dat", [&] { setOf(b); fs::remove(work + "/island.dat"); }, left, [&] {
-                        EXPECT_EQ(Kept().islandMoney, bought.islandMoney) << Kept().Text();
-                    }});
-    // A flipped bit in player.dat's name: the copy keeps the profile whole.
-    rows.push_back({"set B with a bit of its name flipped", [&] { setOf(b); flip("player.dat", 6, 2); }, left, [&] {
-                        EXPECT_EQ(Player()->m_strName, m_strFirstName);
-                        EXPECT_EQ(Kept().progress, left.progress);
-                        EXPECT_EQ(Kept().results, left.results);
-                    }});
-    // One flipped bit in each other file of B (player.dat's is its
-    // progress's, above): in the record of one, in the mark of the others.
+    for (const cCopyRow& row : rows) ExpectDamagedCopyTold(row);
+}
+
+// Beside the copy of player.dat no file claims an older layout: B's
+// save.dat with its mark's magic flipped and its funds raised; the next
+// level left in play without its level.dat; B's island gone; a flipped bit
+// in player.dat's name.
+TEST_F(ContinueLevel, ACopyClaimingAnOlderLayoutOrLackingItsFieldOrIslandIsTold)
+{
+    namespace fs = std::filesystem;
+    ASSERT_NO_FATAL_FAILURE(CopyTheProfileThroughTheGame());
+    const std::string b = CopyAt("after Leave level"), work = WorkSet();
+    const auto olderClaim = [&] {
+        SetOf(b);
+        std::string bytes = vektest::ReadFile(work + "/save.dat");
+        ASSERT_GT(bytes.size(), save_set::kMarkBytes + 40);
+        bytes[bytes.size() - save_set::kMarkBytes + 3] = '3';
+        bytes[bytes.size() - save_set::kMarkBytes - 38] = 0x10;
+        ASSERT_TRUE(vektest::WriteFile(work + "/save.dat", bytes));
+    };
+    const cCopyRow rows[] = {
+        {"set B's save.dat claiming an older layout, its funds raised", olderClaim, nullptr},
+        // The same without the copy: the marks of B's other files still say
+        // that none of it is of an older layout.
+        {"set B's save.dat claiming an older layout, its funds raised, without player.bak",
+         [&] {
+             olderClaim();
+             fs::remove(work + "/player.bak");
+         },
+         nullptr},
+        {"set B, the next level in play, without its level.dat", [&] { SetOf(b); fs::remove(work + "/level.dat"); }, nullptr},
+        // B's island gone: told, and the funds and upgrades come with the
+        // island of one whole save, level 1's, never B's funds beside no
+        // island.
+        {"set B without island.dat", [&] { SetOf(b); fs::remove(work + "/island.dat"); },
+         [&] { EXPECT_EQ(Kept().islandMoney, m_Bought.islandMoney) << Kept().Text(); }},
+        // A flipped bit in player.dat's name: the copy keeps the profile whole.
+        {"set B with a bit of its name flipped", [&] { SetOf(b); Flip("player.dat", 6, 2); },
+         [&] {
+             EXPECT_EQ(Player()->m_strName, m_strFirstName);
+             EXPECT_EQ(Kept().progress, m_Left.progress);
+             EXPECT_EQ(Kept().results, m_Left.results);
+         }},
+    };
+    for (const cCopyRow& row : rows) ExpectDamagedCopyTold(row);
+}
+
+// One flipped bit in each other file of B (player.dat's is its progress's,
+// above): in the record of one, in the mark of the others.
+TEST_F(ContinueLevel, ACopyWithAFlippedBitInAnyOfItsFilesIsTold)
+{
+    ASSERT_NO_FATAL_FAILURE(CopyTheProfileThroughTheGame());
+    const std::string b = CopyAt("after Leave level");
     for (const char* name : {"save.dat", "level.dat", "island.dat"}) {
         const size_t size = vektest::ReadFile(b + "/" + name).size();
         ASSERT_GT(size, save_set::kMarkBytes) << name;
         const size_t at = name[0] == 'l' ? size / 3 : size - 7;
-        rows.push_back({std::string("set B with bit ") + std::to_string(at % 8) + " of " + name + "'s byte " +
-                            std::to_string(at) + " flipped",
-                        [&, name, at] { setOf(b); flip(name, at, static_cast<int>(at % 8)); }, left, nullptr});
+        ExpectDamagedCopyTold({std::string("set B with bit ") + std::to_string(at % 8) + " of " + name + "'s byte " +
+                                   std::to_string(at) + " flipped",
+                               [&, name, at] { SetOf(b); Flip(name, at, static_cast<int>(at % 8)); }, nullptr});
     }
-    for (const cRow& row : rows) {
-        SCOPED_TRACE(row.what);
-        row.make();
-        PutBack(work);
-        StartToMainMenu();
-        EXPECT_TRUE(Shown("messagebox"));
-        // Restored from the copy: nothing was lost.
-        const bool restored =
-            Text("messagebox", "text").compare(0, GetLocaleGD().ErrorGameRestored.size(), GetLocaleGD().ErrorGameRestored) == 0;
-        // A lost file, of which no copy could be kept, is told as lost;
-        // one damaged as kept.
-        const bool lost =
-            row.what.find("without") != std::string::npos && row.what.find("without player.bak") == std::string::npos;
-        const std::string& told = restored ? GetLocaleGD().ErrorGameRestored
-                                  : lost   ? GetLocaleGD().ErrorGameMissing
-                                           : GetLocaleGD().ErrorGameDamaged;
-        EXPECT_EQ(Text("messagebox", "text").compare(0, told.size(), told), 0) << Text("messagebox", "text");
-        // A lost file is told once: the disk a kill leaves right after it
-        // was told starts without a word.
-        const std::string killed = m_strDir + "/killed";
-        if (lost) {
-            fs::remove_all(killed);
-            fs::copy(ProfileFolder(), killed, fs::copy_options::recursive);
-        }
-        const cPlayer* player = Player();
-        const cKeptPicture now = Kept();
-        if (restored) {
-            EXPECT_EQ(now, row.saved) << now.Text();
-        }
-        const int progress = player->m_iProgress;
-        const bool newestWon = player->m_Results.size() > static_cast<size_t>(progress);
-        const cKeptPicture granted = Granted(progress + (newestWon ? 1 : 0));
-        EXPECT_EQ(now.sorts, granted.sorts) << now.Text();
-        EXPECT_EQ(now.bedLayout, granted.bedLayout) << now.Text();
-        EXPECT_LE(progress, row.saved.progress) << now.Text();
-        EXPECT_LE(now.islandMoney, row.saved.islandMoney) << now.Text();
-        const cHouse* hut = LevelHouse(0);
-        ASSERT_NE(hut, nullptr);
-        EXPECT_TRUE(hut->iState == cHouse::e_stateNone || progress >= 1) << now.Text();
-        // A game in play offered is one read whole: never a finish without
-        // play, never a level without money.
-        if (player->HasGameToContinue() && !player->HasWinToResume()) {
-            Press("messagebox", "ok", 60);
-            ASSERT_TRUE(Press("main", "btStart"));
-            ASSERT_EQ(BoxCommand(), "continue_last");
-            ASSERT_TRUE(Press("messagebox", "ok", 60));
-            EXPECT_FALSE(Shown("mission_finish"));
-            if (Focus() == "garden") {
-                EXPECT_GT(Player()->m_iMoney, 0);
-            }
-        } else if (row.after) {
-            Press("messagebox", "ok", 60);
-            row.after();
-        }
-        Stop();
-        if (lost) {
-            SCOPED_TRACE("started again from the disk a kill left");
-            PutBack(killed);
-            StartToMainMenu();
-            EXPECT_FALSE(Shown("messagebox")) << Text("messagebox", "text");
-            Stop();
-        }
-    }
+}
 
-    // Copies that are whole but do not pair, or not files at all, and a
-    // waiting win that lost a part: each start is one moment, told or not,
-    // never less than the set's save holds and never more; told at most
-    // once, so the starts after the first (from what the exit wrote) are
-    // silent.
-    const auto startSeveralTimes = [&](int starts, const std::function<void()>& check) {
-        int told = 0;
-        for (int start = 0; start < starts; ++start) {
-            SCOPED_TRACE("start " + std::to_string(start + 1));
-            StartToMainMenu();
-            if (Shown("messagebox")) {
-                ++told;
-                EXPECT_EQ(start, 0) << Text("messagebox", "text");
-                Press("messagebox", "ok", 60);
-            }
-            check();
-            Stop();
-        }
-        return told;
-    };
+// Copies that are whole but do not pair, or not files at all: each start
+// is one moment, told or not, never less than the set's save holds and
+// never more; told at most once, so the starts after the first (from what
+// the exit wrote) are silent.
+TEST_F(ContinueLevel, APlayerFileOfAnotherMomentOrNoFileStartsAsTheGameWasLeft)
+{
+    namespace fs = std::filesystem;
+    ASSERT_NO_FATAL_FAILURE(CopyTheProfileThroughTheGame());
+    const std::string a = CopyAt("on the finish screen"), b = CopyAt("after Leave level"), work = WorkSet();
     const auto expectLeft = [&] {
         EXPECT_EQ(Player()->m_strName, m_strFirstName);
-        EXPECT_EQ(Kept(), left) << "left:\n " << left.Text() << "\nnow:\n " << Kept().Text();
+        EXPECT_EQ(Kept(), m_Left) << "left:\n " << m_Left.Text() << "\nnow:\n " << Kept().Text();
         EXPECT_FALSE(Player()->IsGameRefused(-1));
     };
     {
         SCOPED_TRACE("A's whole player.dat over set B");
-        setOf(b);
+        SetOf(b);
         fs::copy_file(a + "/player.dat", work + "/player.dat", fs::copy_options::overwrite_existing);
         PutBack(work);
-        startSeveralTimes(2, expectLeft);
+        StartSeveralTimes(2, expectLeft);
     }
     for (const char* odd : {"a FIFO", "a folder"}) {
         SCOPED_TRACE(std::string("set B with player.dat ") + odd);
-        setOf(b);
+        SetOf(b);
         fs::remove(work + "/player.dat");
         PutBack(work);
         const std::string at = ProfileFolder() + "/player.dat";
@@ -1204,61 +1347,48 @@ TEST_F(ContinueLevel, AProfileCopiedAtAnyMomentHoldsOneMomentOfTheGame)
             ASSERT_EQ(mkfifo(at.c_str(), 0600), 0);
         else
             ASSERT_TRUE(fs::create_directory(at));
-        startSeveralTimes(2, expectLeft);
+        StartSeveralTimes(2, expectLeft);
     }
-    // A win waiting for its finish (set A), or for its sequence once the
-    // finish has counted its prize, whose field or island is lost: it
-    // stands whole, or is given up with all it counted (medal, time, prize,
-    // sorts and beds), over three starts.
-    ASSERT_EQ(m_Moments[2].first, "as the result sequence begins");
-    for (const std::string& moment : {a, m_Moments[2].second}) {
-        SCOPED_TRACE(moment == a ? "on the finish screen" : "as the result sequence begins");
-        const cKeptPicture waiting = [&] {
-            setOf(moment);
-            PutBack(work);
-            StartToMainMenu();
-            const cKeptPicture k = Kept();
-            Stop();
-            return k;
-        }();
-        const auto expectWholeOrGone = [&] {
-            const cPlayer* player = Player();
-            if (player->HasWinToResume()) {
-                EXPECT_EQ(Kept(), waiting) << "waiting:\n " << waiting.Text() << "\nnow:\n " << Kept().Text();
-                return;
-            }
-            EXPECT_EQ(player->m_iProgress, 0);
-            EXPECT_TRUE(player->m_Results.empty()) << Kept().Text();
-            EXPECT_TRUE(player->m_Times.empty() || player->m_Times[0] == 0.0f) << player->m_Times[0];
-            const cKeptPicture granted = Granted(0);
-            EXPECT_EQ(Kept().sorts, granted.sorts) << Kept().Text();
-            EXPECT_EQ(Kept().bedLayout, granted.bedLayout) << Kept().Text();
-            EXPECT_EQ(Kept().islandMoney, before.islandMoney) << Kept().Text();
-        };
-        for (const char* lost :
-             {"a bit of level.dat flipped", "island.dat missing", "save.dat damaged", "level.dat.next damaged"}) {
-            SCOPED_TRACE(std::string("with ") + lost);
-            setOf(moment);
-            if (lost[0] == 'a') {
-                flip("level.dat", vektest::ReadFile(moment + "/level.dat").size() / 3, 4);
-            } else if (lost[0] == 'l') {
-                // A save cut short after it was committed, its field's part
-                // then damaged.
-                fs::rename(work + "/level.dat", work + "/level.dat.next");
-                flip("level.dat.next", vektest::ReadFile(moment + "/level.dat").size() / 3, 4);
-            } else if (lost[0] == 'i')
-                fs::remove(work + "/island.dat");
-            else
-                flip("save.dat", vektest::ReadFile(moment + "/save.dat").size() - 20, 1);
-            PutBack(work);
-            startSeveralTimes(3, expectWholeOrGone);
-        }
-    }
+}
 
-    // Level 1's own save gone: nothing to tell at the start, told as level
-    // 1 starts from the map, with the funds and upgrades of one whole save
-    // (the game in play's, the next after it), never level 0's.
-    setOf(b);
+// A win waiting for its finish (set A) whose field or island is lost: it
+// stands whole, or is given up with all it counted (medal, time, prize,
+// sorts and beds), over three starts.
+TEST_F(ContinueLevel, AWaitingWinThatLostAPartStandsWholeOrIsGivenUpWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(CopyTheProfileThroughTheGame(false));
+    ExpectWaitingWinWholeOrGone("on the finish screen", {"a bit of level.dat flipped", "island.dat missing"});
+}
+
+TEST_F(ContinueLevel, AWaitingWinWhoseSaveWasDamagedStandsWholeOrIsGivenUpWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(CopyTheProfileThroughTheGame(false));
+    ExpectWaitingWinWholeOrGone("on the finish screen", {"save.dat damaged", "level.dat.next damaged"});
+}
+
+// The same for a win waiting for its sequence once the finish has counted
+// its prize.
+TEST_F(ContinueLevel, AWinWaitingForItsSequenceThatLostAPartStandsWholeOrIsGivenUpWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(CopyTheProfileThroughTheGame(false));
+    ExpectWaitingWinWholeOrGone("as the result sequence begins", {"a bit of level.dat flipped", "island.dat missing"});
+}
+
+TEST_F(ContinueLevel, AWinWaitingForItsSequenceWhoseSaveWasDamagedStandsWholeOrIsGivenUpWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(CopyTheProfileThroughTheGame(false));
+    ExpectWaitingWinWholeOrGone("as the result sequence begins", {"save.dat damaged", "level.dat.next damaged"});
+}
+
+// Level 1's own save gone: nothing to tell at the start, told as level 1
+// starts from the map, with the funds and upgrades of one whole save (the
+// game in play's, the next after it), never level 0's.
+TEST_F(ContinueLevel, ALevelWhoseOwnSaveIsGoneIsToldOnceAsItStartsFromTheMap)
+{
+    namespace fs = std::filesystem;
+    ASSERT_NO_FATAL_FAILURE(CopyTheProfileThroughTheGame());
+    const std::string work = WorkSet();
+    SetOf(CopyAt("after Leave level"));
     fs::remove(work + "/1/save.dat");
     PutBack(work);
     StartToMainMenu();
@@ -1272,8 +1402,8 @@ TEST_F(ContinueLevel, AProfileCopiedAtAnyMomentHoldsOneMomentOfTheGame)
     StartLevelFromTheMap(1);
     Run(20);
     EXPECT_TRUE(Shown("messagebox"));
-    EXPECT_EQ(Kept().islandMoney, left.islandMoney) << Kept().Text();
-    EXPECT_EQ(Kept().upgrades, left.upgrades) << Kept().Text();
+    EXPECT_EQ(Kept().islandMoney, m_Left.islandMoney) << Kept().Text();
+    EXPECT_EQ(Kept().upgrades, m_Left.upgrades) << Kept().Text();
     // Told once: the level's save is written again as it is restored, so
     // the disk a kill leaves now starts the level without a word.
     const std::string killed = m_strDir + "/killed";
@@ -1292,7 +1422,7 @@ TEST_F(ContinueLevel, AProfileCopiedAtAnyMomentHoldsOneMomentOfTheGame)
     StartLevelFromTheMap(1);
     Run(20);
     EXPECT_FALSE(Shown("messagebox")) << Text("messagebox", "text");
-    EXPECT_EQ(Kept().islandMoney, left.islandMoney) << Kept().Text();
+    EXPECT_EQ(Kept().islandMoney, m_Left.islandMoney) << Kept().Text();
     Stop();
 }
 

@@ -469,6 +469,45 @@ protected:
         }
     }
 
+    // ---- profiles made, chosen and deleted ----
+
+    std::vector<std::string> ProfileNames() const
+    {
+        std::vector<std::string> out;
+        for (cPlayerBase* p = g_pGarden->GetFirstPlayer(); p; p = g_pGarden->GetNextPlayer()) out.push_back(p->GetName());
+        return out;
+    }
+    // The game in play stopped and started on a disk CopyDisk made: nothing
+    // to tell, nothing unexpected in the log.
+    void StartOnDisk(const std::string& disk)
+    {
+        Stop();
+        PutBackDisk(disk);
+        StartToMainMenu();
+        EXPECT_FALSE(Shown("messagebox")) << Text("messagebox", "text");
+        EXPECT_EQ(UnexpectedProblems(HtmlLog()), "");
+    }
+    // The first start's profile (m_strFirstName), saved by its exit; "Zed"
+    // made and made current, saved by the next exit; the first chosen again
+    // on the Players screen. Returns the disk right after Zed was made.
+    std::string MakeZedAndChooseTheFirst(std::vector<std::string>& disks)
+    {
+        StartToMainMenu();
+        Stop();
+        StartToMainMenu();
+        m_strFirstName = Player()->m_strName;
+        MakeProfile("Zed");
+        const std::string made = CopyDisk(disks);
+        EXPECT_TRUE(Press("profile_select", "btOk"));
+        Stop();
+        StartToMainMenu();
+        EXPECT_EQ(Player()->m_strName, "Zed");
+        SelectProfile(m_strFirstName);
+        EXPECT_TRUE(Press("profile_select", "btOk"));
+        EXPECT_EQ(Player()->m_strName, m_strFirstName);
+        return made;
+    }
+
     // What the won levels grant: the profile holds the win of every level
     // below its progress, and of the newest one once its medal is recorded.
     static cKeptPicture Granted(int won)
@@ -1604,83 +1643,62 @@ TEST_F(ContinueLevel, AFirstSessionEndedByAKillStartsWithoutANotice)
 // Each change on the profile screens is on disk when it is made: the disk a
 // program ended without its teardown leaves (kill -9, a power cut) right
 // after a profile was made, or another chosen, starts with that profile
-// there by its name and current; a delete ended at any of its removals
-// leaves the whole profile or none of it.
+// there by its name and current.
 TEST_F(ContinueLevel, AProfileMadeChosenOrDeletedIsOnDiskAsSoonAsItIs)
+{
+    std::vector<std::string> disks;
+    const std::string made = MakeZedAndChooseTheFirst(disks);
+    const std::string chosen = CopyDisk(disks);
+    StartOnDisk(made);
+    EXPECT_EQ(ProfileNames(), (std::vector<std::string>{m_strFirstName, "Zed"}));
+    EXPECT_EQ(Player()->m_strName, "Zed");
+    StartOnDisk(chosen);
+    EXPECT_EQ(Player()->m_strName, m_strFirstName);
+    Stop();
+}
+
+// A delete ended at any of its removals leaves the whole profile or none
+// of it: the disk before the delete, before each of its removals and after
+// it.
+TEST_F(ContinueLevel, AProfileDeletedIsWholeOrGoneWhereverTheDeleteEnded)
 {
     namespace fs = std::filesystem;
     const std::string app = m_strDir + "/app";
     std::vector<std::string> disks;
-    const auto copyDisk = [&] { return CopyDisk(disks); };
-    const auto startOn = [&](const std::string& disk) {
-        Stop();
-        PutBackDisk(disk);
-        StartToMainMenu();
-        EXPECT_FALSE(Shown("messagebox")) << Text("messagebox", "text");
-        EXPECT_EQ(UnexpectedProblems(HtmlLog()), "");
-    };
-    const auto names = [] {
-        std::vector<std::string> out;
-        for (cPlayerBase* p = g_pGarden->GetFirstPlayer(); p; p = g_pGarden->GetNextPlayer()) out.push_back(p->GetName());
-        return out;
-    };
-    const auto choose = [&](const std::string& name) { SelectProfile(name); };
-
-    // The first start's profile, saved by its exit; then "Zed" made.
-    StartToMainMenu();
-    Stop();
-    StartToMainMenu();
-    const std::string first = Player()->m_strName;
-    MakeProfile("Zed");
-    const std::string made = copyDisk();
-    ASSERT_TRUE(Press("profile_select", "btOk"));
-    Stop();
-    StartToMainMenu();
-    ASSERT_EQ(Player()->m_strName, "Zed");
-    choose(first);
-    ASSERT_TRUE(Press("profile_select", "btOk"));
-    const std::string chosen = copyDisk();
-
-    startOn(made);
-    EXPECT_EQ(names(), (std::vector<std::string>{first, "Zed"}));
-    EXPECT_EQ(Player()->m_strName, "Zed");
-    startOn(chosen);
-    EXPECT_EQ(Player()->m_strName, first);
-
-    // Zed deleted: the disk before the delete, before each of its removals
-    // and after it.
+    MakeZedAndChooseTheFirst(disks);
+    ASSERT_FALSE(HasFatalFailure());
     const std::string zed = app + "/profile/plr001";
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(zed))
         files.push_back(fs::relative(entry.path(), zed).string());
     std::sort(files.begin(), files.end());
     ASSERT_GE(files.size(), 2u);
-    choose("Zed");
+    SelectProfile("Zed");
     ASSERT_TRUE(Press("profile_select", "btDelete"));
     ASSERT_EQ(BoxCommand(), "delete=1");
     const size_t firstMoment = disks.size();
-    copyDisk();
-    vek::platform::SetRemoveHook([&](const std::string&) { copyDisk(); });
+    CopyDisk(disks);
+    vek::platform::SetRemoveHook([&](const std::string&) { CopyDisk(disks); });
     EXPECT_TRUE(Press("messagebox", "ok", 30));
     vek::platform::SetRemoveHook(nullptr);
-    copyDisk();
+    CopyDisk(disks);
     ASSERT_GT(disks.size() - firstMoment, files.size() + 1);
-    EXPECT_EQ(names(), (std::vector<std::string>{first}));
+    EXPECT_EQ(ProfileNames(), (std::vector<std::string>{m_strFirstName}));
 
     for (size_t moment = firstMoment; moment < disks.size(); ++moment) {
         SCOPED_TRACE("the delete ended at its step " + std::to_string(moment - firstMoment));
-        startOn(disks[moment]);
-        EXPECT_EQ(Player()->m_strName, first);
+        StartOnDisk(disks[moment]);
+        EXPECT_EQ(Player()->m_strName, m_strFirstName);
         std::vector<std::string> folders;
         for (const auto& entry : fs::directory_iterator(app + "/profile")) folders.push_back(entry.path().filename());
         std::sort(folders.begin(), folders.end());
-        if (names().size() == 1) {
+        if (ProfileNames().size() == 1) {
             // None of it: nothing of the profile is left on disk.
-            EXPECT_EQ(names(), (std::vector<std::string>{first}));
+            EXPECT_EQ(ProfileNames(), (std::vector<std::string>{m_strFirstName}));
             EXPECT_EQ(folders, (std::vector<std::string>{"plr000"}));
         } else {
             // The whole profile, every file it had.
-            EXPECT_EQ(names(), (std::vector<std::string>{first, "Zed"}));
+            EXPECT_EQ(ProfileNames(), (std::vector<std::string>{m_strFirstName, "Zed"}));
             std::vector<std::string> now;
             for (const auto& entry : fs::recursive_directory_iterator(zed))
                 now.push_back(fs::relative(entry.path(), zed).string());

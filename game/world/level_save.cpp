@@ -131,7 +131,9 @@ void cLevel::LoadField(vek::cBitStream* stream, vek::string* problem, bool* refu
 
 void cLevel::BuildField(vek::cBitStream* stream, const std::vector<cell>& holes, vek::string* problem)
 {
-    ResetField();
+    // A level starts (or starts again) without the ships, wakes and bursts
+    // the one before left moving.
+    Reset();
     const cPlayer* player = garden::Player();
     // Before the game has read its bed layouts (a profile is first loaded
     // during start-up) the field stays without beds; it is loaded again

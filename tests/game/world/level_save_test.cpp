@@ -20,6 +20,7 @@
 #include "game/objects/peacock.h"
 #include "game/objects/product.h"
 #include "game/scripted_player.h"
+#include "game/world/particles.h"
 #include "game/world/rules.h"
 #include "platform/fs.h"
 #include "support/save_marks.h"
@@ -319,6 +320,23 @@ TEST_F(LevelSave, DamagedRecordsAreBoundedDroppedOrPutBack)
     const std::string good = Bytes();
     ASSERT_TRUE(level->Save(-1));
     EXPECT_EQ(vektest::NewestBad(File()), damaged);
+}
+
+// A field loaded (a level started, or started again) begins without what
+// the level before left moving: its ships and their wakes, and every burst
+// on the field's three particle layers.
+TEST_F(LevelSave, LoadingTheFieldClearsTheShipsAndTheFieldsParticles)
+{
+    LoadField();
+    cParticleSystem& particles = *game->m_pParticles;
+    game->AddShip(3);
+    particles.EmitSpray(10.0f, vek::vec3(400.0f, 300.0f, 0.0f));
+    particles.EmitBurst(30, 15.0f, vek::vec3(400.0f, 300.0f, 0.0f));
+    ASSERT_EQ(game->m_Ships.size(), 1u);
+    for (int layer = 0; layer < 3; ++layer) ASSERT_GT(particles.GetLayerPool(layer)->GetEmitterCount(), 0u) << layer;
+    LoadField();
+    EXPECT_TRUE(game->m_Ships.empty());
+    for (int layer = 0; layer < 3; ++layer) EXPECT_EQ(particles.GetLayerPool(layer)->GetEmitterCount(), 0u) << layer;
 }
 
 TEST_F(LevelSave, AFailedWriteIsReported)

@@ -291,12 +291,16 @@ TEST_F(LevelSave, DamagedRecordsAreBoundedDroppedOrPutBack)
     EXPECT_TRUE(cScriptedPlayer(*level).Plants().empty());
     EXPECT_EQ(Logged("is damaged"), 2);
 
-    // No game writes a negative count: the values after it are not read
-    // (a plant count, then an ostrich; a basket's count, then a plant).
+    // No game writes a negative count. A plant count of 0x80000000 or more
+    // is no plants, and the next count follows right after it: an
+    // ostrich on (2, 6).
     WriteBytes(file(head, INT_MIN, {1, 2, 6, 0, 0, 0}));
     LoadField();
     EXPECT_TRUE(cScriptedPlayer(*level).Plants().empty());
-    EXPECT_TRUE(cScriptedPlayer(*level).All(OBJ_OSTRICH).empty());
+    ASSERT_EQ(cScriptedPlayer(*level).All(OBJ_OSTRICH).size(), 1u);
+    EXPECT_EQ(cScriptedPlayer(*level).First(OBJ_OSTRICH)->GetCell(), cell(2, 6));
+    // A basket's negative count, then a plant: the basket's record does
+    // not parse, and nothing after it is read.
     WriteBytes(file({99, -4, -1, -1, 4, 0, 6, 7, 7, 0, -1}, 1, {0, halfBits, 7, 7, 0, 0, 0, 0}));
     LoadField();
     EXPECT_TRUE(cScriptedPlayer(*level).Plants().empty());

@@ -129,6 +129,13 @@ locale.FactoryWine = "Winery"
 locale.Mill = "Mill"
 locale.Bakery = "Bakery"
 
+-- The island's statistics.
+locale.IslandStatTitle = "Island"
+locale.IslandStatPeople = "People"
+locale.IslandStatHouses = "Houses"
+locale.IslandStatMarkets = "Markets"
+locale.IslandStatFactories = "Factories"
+
 -- Upgrades.
 locale.UpSpeedGardener = "The gardener walks faster."
 locale.UpVolumeWater = "A bigger watering can: it holds more water."

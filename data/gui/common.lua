@@ -81,6 +81,13 @@ function gui.Text(c, font, text, align, color)
   return c
 end
 
+-- A text of the game's locale (conf/locale.lua) by its name: the name itself
+-- while there is no locale, as every game text defaults to its name.
+function gui.Locale(name)
+  local texts = rawget(_G, "locale")
+  return texts and texts[name] or name
+end
+
 -- An image with one frame of a sprite area as its picture. Without a size
 -- the image takes the frame's pixel size.
 function gui.Image(w, name, texture, area, x, y, width, height, class)

@@ -563,8 +563,6 @@ bool cScript::CallFunctionImpl(const char* name, PushArguments push, const void*
         push(L, context);
     const int arguments = lua_gettop(L) - top - 1;
     const int status = lua_pcall(L, arguments, 1, 0);
-    if (status != LUA_OK)
-        LogWarning(kSender, "Call %s: %s\n", name, MessageText(L, -1));
     lua_settop(L, top);
     return status == LUA_OK;
 }

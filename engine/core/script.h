@@ -119,9 +119,11 @@ public:
 
     // Calls the global function `name` in protected mode with the given
     // argument (none, a string, or a bound object pushed like push_pointer).
-    // A missing function does nothing; an error inside it is logged as a
-    // warning with its message. The stack is left as it was in every case.
-    // True when the function ran to its end.
+    // A missing function does nothing, and an error inside it is silent:
+    // the functions called this way are hooks a script may leave out or
+    // give up part way, and the caller goes on either way (a window keeps
+    // the controls made before the error). The stack is left as it was in
+    // every case. True when the function ran to its end.
     bool CallFunction(const char* name);
     bool CallFunction(const char* name, const char* text);
     bool CallFunction(const char* name, const string& text);

@@ -72,6 +72,7 @@ uint32_t LoadHive(cLevel& level, vek::cBitStream& stream)
 bool LoadAnimalGroups(cLevel& level, vek::cBitStream& stream)
 {
     const char* names[4] = {"ostriches", "peacocks", "goats", "hives"};
+    bool whole = true;
     for (int g = 0; g < 4; ++g) {
         const size_t record = kGroups[g] == OBJ_HIVE ? kHiveRecord : kAnimalRecord;
         if (stream.BytesLeft() < 4) {
@@ -80,9 +81,17 @@ bool LoadAnimalGroups(cLevel& level, vek::cBitStream& stream)
         }
         const int32_t count = stream.ReadInt();
         bool damaged = false;
-        // A negative count, or one the field or the bytes left cannot hold,
-        // refuses the group and the groups after it.
-        if (count < 0 || count > kMaxGroup || static_cast<size_t>(count) > stream.BytesLeft() / record) {
+        // No game writes a negative count: it stands for an empty group, and
+        // the next group's count follows right after it.
+        if (count < 0) {
+            vek::LogWarning("cLevel", "Load: level.dat is damaged in its %s: the count is negative\n",
+                            vek::format_arg(names[g]));
+            whole = false;
+            continue;
+        }
+        // One the field or the bytes left cannot hold refuses the group and
+        // the groups after it.
+        if (count > kMaxGroup || static_cast<size_t>(count) > stream.BytesLeft() / record) {
             vek::LogWarning("cLevel", "Load: level.dat is damaged in its %s: the count does not fit the file\n",
                             vek::format_arg(names[g]));
             return false;
@@ -106,5 +115,5 @@ bool LoadAnimalGroups(cLevel& level, vek::cBitStream& stream)
             return false;
         }
     }
-    return true;
+    return whole;
 }

@@ -14,11 +14,13 @@ class cBitStream;
 // Writes the four groups.
 void SaveAnimalGroups(cLevel& level, vek::cBitStream& stream);
 // Reads the four groups onto the field (normally right after Reset and the
-// plants). A count is read as signed (a negative one reads nothing) and
-// kept to 80; a group stops where the stream ends. An animal whose cell is
-// outside the grid starts on its spawn cell; a hive whose cell is outside
-// the grid is dropped. False, with one warning, when the groups were
-// damaged (the records read before the damage stay on the field).
+// plants). A count is read as signed: a negative one is an empty group,
+// the next count following right after it. A count above 80 or above what
+// the bytes left hold stops the reading; so does the end of the stream. An
+// animal whose cell is outside the grid starts on its spawn cell; a hive
+// whose cell is outside the grid is dropped. False, with a warning for each
+// damage, when the groups were damaged (the records read before the damage
+// stay on the field).
 bool LoadAnimalGroups(cLevel& level, vek::cBitStream& stream);
 
 // One loaded hive: made, read, put on the field with its cells blocked

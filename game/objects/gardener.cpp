@@ -53,6 +53,14 @@ vek::cSound* MakeGameSound(int id)
 
 vek::cQuadBatch* Batch() { return vek::g_pGame ? vek::g_pGame->pBatch : nullptr; }
 
+// A ware taken into the basket. The player's garden statistics count every
+// ware he has collected: the animals' products as well as the harvest.
+void Gather(cToolBin& basket, int32_t ware)
+{
+    if (ware == NO_WARE || !basket.AddWare(ware)) return;
+    if (g_pGarden) g_pGarden->CountWare(ware);
+}
+
 } // namespace
 
 bool cGardener::IsFieldWare(int32_t ware)
@@ -764,11 +772,7 @@ void cGardener::Update()
         if (!basket || basket->IsFull() || !plant) {
             next = e_gsIdle;
         } else if (m_iRepeat <= 0) {
-            const int32_t ware = plant->Harvest();
-            if (ware != NO_WARE) {
-                basket->AddWare(ware);
-                if (g_pGarden) g_pGarden->CountWare(ware);
-            }
+            Gather(*basket, plant->Harvest());
             next = e_gsHarvestEnd;
         }
         break;
@@ -779,8 +783,7 @@ void cGardener::Update()
         if (!basket || basket->IsFull() || !product || !product->IsType(OBJ_PRODUCT)) {
             next = e_gsIdle;
         } else if (m_iRepeat <= 0) {
-            const int32_t ware = static_cast<cAnimalProduct*>(product)->GetWare();
-            if (ware != NO_WARE) basket->AddWare(ware);
+            Gather(*basket, static_cast<cAnimalProduct*>(product)->GetWare());
             garden::TrainingStep(e_lessonEgg, e_stepEggPick);
             product->SetState(e_stRemove);
             next = e_gsPickEnd;
@@ -793,9 +796,8 @@ void cGardener::Update()
         if (!basket || basket->IsFull() || !hive || !hive->IsType(OBJ_HIVE)) {
             next = e_gsIdle;
         } else if (m_WorkTimer.Update(vek::kFixedStep) != vek::mover<float>::e_Moving) {
-            const int32_t honey = FieldWare("honey");
             if (static_cast<cHive*>(hive)->TakeHoney()) {
-                if (honey != NO_WARE) basket->AddWare(honey);
+                Gather(*basket, FieldWare("honey"));
                 garden::TrainingStep(e_lessonHoney, e_stepHoneyTake);
             }
             next = e_gsHoneyEnd;
@@ -809,8 +811,7 @@ void cGardener::Update()
         } else if (m_WorkTimer.Update(vek::kFixedStep) != vek::mover<float>::e_Moving) {
             cObject* goat = Alive(m_uGoat);
             if (goat && goat->IsType(OBJ_GOAT)) {
-                const int32_t milk = FieldWare("milk");
-                if (milk != NO_WARE) basket->AddWare(milk);
+                Gather(*basket, FieldWare("milk"));
                 goat->SetState(cAnimal::e_stRoam);
             }
             next = e_gsMilkEnd;

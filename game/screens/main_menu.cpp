@@ -206,7 +206,10 @@ int cEscapeGDWF::Call(vek::cWindow* window, int message, unsigned a, unsigned b)
                 ShowWindow("score", 2);
             } else if (IsControl(window, b, "btRestart")) {
                 // A disabled button is not pressed from code either: there
-                // is no level to restart over the island's menus.
+                // is no level to restart over the island's menus. The
+                // question has a text of its own: the leaving question's
+                // "you can continue it later" would be false here, since a
+                // restart loses what was done in the level.
                 if (!(g_pRestartButton && g_pRestartButton->GetState(vek::cCtrl::e_Disabled)))
                     AskQuestion(GetLocaleGD().MessageRestartLevel, "restart_level");
             } else if (IsControl(window, b, "btEnd")) {

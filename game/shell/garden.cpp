@@ -532,7 +532,7 @@ void cGarden::OnWindowClose(const vek::string& name)
         } else if (command == "restart_level") {
             if (vek::cGUI* gui = vek::GetEngineGUI()) gui->HideWindow("escape");
             m_Training.Stop();
-            FinishLevel();
+            FinishLevel(false);
             if (cPlayer* player = GetPlayer()) StartLevel(player->m_iLevel);
         } else if (command == "exit_game") {
             if (vek::g_pGame) vek::g_pGame->Exit(0);

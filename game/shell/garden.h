@@ -161,7 +161,9 @@ public:
     // The game in play goes on: a won level with its finish, its upgrade
     // offer or its result sequence, any other level where it was left.
     void ContinueGame();
-    virtual void FinishLevel();
+    // Ends the level in play: won, or given up for a restart (which keeps
+    // no time for it).
+    virtual void FinishLevel(bool won);
     void ClearIslandWalkers();
     int GetMoney() const;
     // The current profile as the game's own profile type, or null.

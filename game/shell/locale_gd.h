@@ -92,6 +92,11 @@ class cScript;
     X(FactoryWine, "FactoryWine") \
     X(Mill, "Mill") \
     X(Bakery, "Bakery") \
+    X(IslandStatTitle, "IslandStatTitle") \
+    X(IslandStatPeople, "IslandStatPeople") \
+    X(IslandStatHouses, "IslandStatHouses") \
+    X(IslandStatMarkets, "IslandStatMarkets") \
+    X(IslandStatFactories, "IslandStatFactories") \
     X(UpSpeedGardener, "UpSpeedGardener") \
     X(UpVolumeWater, "UpVolumeWater") \
     X(UpVolumeBin, "UpVolumeBin") \

@@ -131,7 +131,9 @@ void cLevel::LoadField(vek::cBitStream* stream, vek::string* problem, bool* refu
 
 void cLevel::BuildField(vek::cBitStream* stream, const std::vector<cell>& holes, vek::string* problem)
 {
-    ResetField();
+    // A level starts (or starts again) without the ships, wakes and bursts
+    // the one before left moving.
+    Reset();
     const cPlayer* player = garden::Player();
     // Before the game has read its bed layouts (a profile is first loaded
     // during start-up) the field stays without beds; it is loaded again
@@ -196,11 +198,12 @@ void cLevel::BuildField(vek::cBitStream* stream, const std::vector<cell>& holes,
             Cut("the plant count is missing");
         } else {
             int32_t count = stream->ReadInt();
-            // A negative count, or one the field or the bytes left cannot
-            // hold, refuses the plants and everything after them: they keep
-            // their defaults.
+            // No game writes a negative count: it stands for no plants, and
+            // the animals' counts follow right after it. One the field or the
+            // bytes left cannot hold refuses the plants and everything after
+            // them: they keep their defaults.
             if (count < 0) {
-                Cut("the plant count is negative");
+                Note(problem, "the plant count is negative");
                 count = 0;
             } else if (count > kMaxGroup || static_cast<size_t>(count) > stream->BytesLeft() / kPlantBytes) {
                 Cut("the plant count does not fit the file");

@@ -106,10 +106,10 @@ bool AllTasksJoinedAndDone(const cPlayer& player)
            static_cast<size_t>(player.m_iLevelValue) >= DefinitionCount(player);
 }
 
-int RecordFinishedLevel(cPlayer& player)
+int RecordFinishedLevel(cPlayer& player, bool won)
 {
     const int medal = LevelMedal(player.m_fClock, player.m_TaskSet.fTimeLimit);
-    if (player.m_iLevel >= 0) StoreLevelTime(player.m_Times, player.m_iLevel, player.m_fClock);
+    if (won && player.m_iLevel >= 0) StoreLevelTime(player.m_Times, player.m_iLevel, player.m_fClock);
     return medal;
 }
 
@@ -610,7 +610,7 @@ void cGarden::UpdateSession()
         if (JoinNextTask(*player) && m_pLevel) m_pLevel->UpdateNeeds(nullptr);
         if (AllTasksJoinedAndDone(*player) && AllTaskLinesHidden() && m_pLevel && m_pLevel->HasObject(m_pLevel->m_uCarId) &&
             m_pLevel->GetObject(m_pLevel->m_uCarId)->GetState() == cCar::e_csParked) {
-            FinishLevel();
+            FinishLevel(true);
             // Saved as the level in play: continuing it plays its finish,
             // which "Play" goes on to without asking.
             player->m_iWinStep = cPlayer::e_winFinish;
@@ -639,7 +639,7 @@ void cGarden::UpdateSession()
     if (StepShipClock(m_fShipClock, player->m_iLevel)) AddShip(0);
 }
 
-void cGarden::FinishLevel()
+void cGarden::FinishLevel(bool won)
 {
     cPlayer* player = GetPlayer();
     if (cLevel* field = Field(*this)) {
@@ -667,7 +667,7 @@ void cGarden::FinishLevel()
     if (m_pTextPopups) m_pTextPopups->Clear();
     if (!player) return;
     player->m_CarLoad.clear();
-    m_iLastMedal = RecordFinishedLevel(*player);
+    m_iLastMedal = RecordFinishedLevel(*player, won);
     if (m_aiCounters[e_AwardBeds]) StartTimer(m_BedTimer, 1.0f);
 }
 

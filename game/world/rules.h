@@ -48,9 +48,11 @@ bool JoinNextTask(cPlayer& player);
 bool AllTasksJoinedAndDone(const cPlayer& player);
 
 // The medal of the level just finished (0 gold, 1 silver, 2 bronze) by the
-// level clock and the time limit; the clock is kept as the level's time in
-// the profile's time list when the current level is one of the levels.
-int RecordFinishedLevel(cPlayer& player);
+// level clock and the time limit. Only a win keeps the clock as the level's
+// time in the profile's time list (when the current level is one of the
+// levels): the list is what the level map shows as the level's result, and a
+// level restarted has none.
+int RecordFinishedLevel(cPlayer& player, bool won);
 
 // A delivered ware: every active task for it loses one (it may go below 0).
 // The tasks that changed are returned so their panel lines can be updated.

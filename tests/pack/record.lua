@@ -163,6 +163,13 @@ if arg[1] == "--window" then
   local root = arg[2]
   run_file(root .. "/gui/sprites.lua")
   run_file(root .. "/gui/common.lua")
+  -- The game sets its texts before it builds a window. Their settings stay
+  -- out of the window's record; a locale script that is missing or fails
+  -- (its own check says so) leaves every text its name.
+  local before = #out
+  local texts = loadfile(root .. "/conf/locale.lua")
+  if texts then pcall(texts) end
+  for i = #out, before + 1, -1 do out[i] = nil end
   -- Every sprite a window asks for is recorded, found or not, so that the
   -- check can hold the names against the manifest.
   local area = rawget(_G, "gui") and gui.Area

@@ -229,18 +229,16 @@ TEST_F(ScriptHost, CalledFunctionsGetTheirArgumentAndLeaveNoResults)
     EXPECT_EQ(Global("written"), "/home/u/settings.lua");
 }
 
-TEST_F(ScriptHost, AnErrorInACalledFunctionIsAWarningWithItsText)
+TEST_F(ScriptHost, AnErrorInACalledFunctionIsSilent)
 {
     ASSERT_TRUE(Run("function LoadSettings() error('settings are broken') end FillWindow = 5"));
     const int top = lua_gettop(L);
+    const std::string before = LogContents();
     for (int i = 0; i < 50; ++i)
         EXPECT_FALSE(Host().CallFunction("LoadSettings"));
     EXPECT_FALSE(Host().CallFunction("FillWindow"));
     EXPECT_EQ(lua_gettop(L), top);
-    const std::string log = LogContents();
-    EXPECT_EQ(CountOf(log, "settings are broken"), 50u);
-    EXPECT_NE(log.find("LoadSettings"), std::string::npos);
-    EXPECT_NE(log.find("attempt to call a number value"), std::string::npos);
+    EXPECT_EQ(LogContents(), before);
 }
 
 // ---- paths handed to Lua's io and os ----
@@ -364,7 +362,7 @@ TEST_F(ScriptHost, ANoisyScriptRunsToItsEndWithBoundedMemory)
     EXPECT_LE(Console().vecLines.size(), vek::cConsole::kMaxLines);
     EXPECT_EQ(lua_gettop(L), 0);
     const std::string log = LogContents();
-    EXPECT_EQ(CountOf(log, "boom in a loop"), 100u);
+    EXPECT_EQ(CountOf(log, "boom in a loop"), 0u);
     EXPECT_EQ(CountOf(log, "]:1: raised at the top"), 100u);
 }
 

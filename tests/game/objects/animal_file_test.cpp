@@ -241,12 +241,13 @@ TEST_F(SavedField, DamagedGroupsKeepWhatWasReadAndNeverOverrun)
     negative.WriteInt(2);
     negative.WriteInt(0);
     bytes = negative.GetData();
-    // A negative count is no game's either: the groups after it are not
-    // read from its bytes.
+    // A negative count is no game's either: an empty group, the next
+    // count right after it (no peacock, then a goat on (4, 2)).
     Clear();
     EXPECT_FALSE(Load(bytes, bytes.size()));
     EXPECT_EQ(m_pLevel->m_iOstriches, 0);
-    EXPECT_EQ(m_pLevel->m_iGoats, 0);
+    ASSERT_EQ(m_pLevel->m_iGoats, 1);
+    EXPECT_EQ(m_pLevel->FindObject(cell(-1, -1), OBJ_GOAT)->GetCell(), cell(4, 2));
 }
 
 TEST_F(SavedField, HivesOnTheTopRowOrOffTheGrid)

@@ -124,6 +124,15 @@ public:
 
     // ---- buying ----
 
+    // What a purchase takes: the price, and the seed of what the animal
+    // lives on (flowers beside a hive, grass for a grazer), so that one
+    // bought is never left unfed when the crops it cost were the last.
+    static int32_t PurchaseMoney(const cKeptKind& kind)
+    {
+        if (!g_pGarden) return 0;
+        return g_pGarden->GetAnimalPrice(kind.iKind) + SeedPrice(WareOf(kind.iKind == 2 ? "flowers" : "grass"));
+    }
+
     // The item of the toolbar whose data is `data`, clicked when enabled.
     bool ClickBarItem(const char* bar, int data, const std::string& what)
     {
@@ -148,7 +157,7 @@ public:
         for (const cKeptKind& kind : kKeptKinds) {
             const int have = static_cast<int>(Kept(kind.uType).size());
             if (have >= KeepCount(kind, have)) continue;
-            if (g_pGarden && Bot::Money() < g_pGarden->GetAnimalPrice(kind.iKind)) continue;
+            if (Bot::Money() < PurchaseMoney(kind)) continue;
             if (ClickBarItem("animals", kind.iKind, "buy " + std::string(kind.szProduct) + " giver")) return true;
         }
         return false;
@@ -351,7 +360,7 @@ int AnimalSavings(const Bot&)
         const int have = static_cast<int>(cAnimalKeeper<Bot>::Kept(kind.uType).size());
         if (have >= cAnimalKeeper<Bot>::KeepCount(kind, have)) continue;
         if (have > 0 && cAnimalKeeper<Bot>::PurchasesWanted(kind.iKind) <= 0) continue;
-        if (g_pGarden) savings = std::max(savings, g_pGarden->GetAnimalPrice(kind.iKind));
+        savings = std::max(savings, cAnimalKeeper<Bot>::PurchaseMoney(kind));
     }
     return savings;
 }

@@ -55,6 +55,24 @@ TEST_F(AnimalLevels, EggsAndMilkFromAnOstrichAndAGoatFedOnGrass)
     EXPECT_GE(Count(bot, "buy egg giver"), 1) << bot.Log();
     EXPECT_GE(Count(bot, "buy milk giver"), 1) << bot.Log();
     EXPECT_GE(Count(bot, "sow grass"), 2) << bot.Log();
+#if defined(__SANITIZE_ADDRESS__)
+    const int eggs = 5, milks = 3;
+#else
+    const int eggs = 15, milks = 10;
+#endif
+    // The garden statistics show every egg and milk collected (at least
+    // those sold), as they show the harvest.
+    const std::vector<int32_t>& counts = cLevelBot::Player()->m_Values;
+    const auto collected = [&](const char* ware) {
+        const auto w = static_cast<size_t>(g_pWareManager->FindWare(ware));
+        return w < counts.size() ? counts[w] : 0;
+    };
+    EXPECT_GE(collected("egg"), eggs);
+    EXPECT_GE(collected("milk"), milks);
+    ASSERT_EQ(Gui()->ShowWindow("stat_garden"), 0);
+    Run(30);
+    EXPECT_EQ(Text("stat_garden", "num_egg"), "x" + std::to_string(collected("egg")));
+    EXPECT_EQ(Text("stat_garden", "num_milk"), "x" + std::to_string(collected("milk")));
     // No warning once the game runs.
     const std::vector<std::string> warnings = cLevelBot::PlayWarnings(HtmlLog());
     EXPECT_TRUE(warnings.empty()) << cLevelBot::Lines(warnings);

@@ -1552,6 +1552,45 @@ TEST_F(ContinueLevel, ContinuedInTheSameRunThenRestartedFromThePauseMenu)
     EXPECT_EQ(UnexpectedProblems(HtmlLog()), "");
 }
 
+// Only a win puts a time into the profile's time list, which the level map
+// shows as the level's result: a restart from the pause menu records none,
+// for the newest level never won as for a won level played again, and the
+// next start reads the list the map showed.
+TEST_F(ContinueLevel, ARestartedLevelRecordsNoTime)
+{
+    StartToMainMenu();
+    HintsOff();
+    NewGameToLevelZero();
+    const int32_t sort = Tomato();
+    const auto restartAfter = [&](float seconds) {
+        ASSERT_TRUE(PlayUntil(sort, [&] { return Player()->m_fClock > seconds && GardenerIdle(); }));
+        OpenPauseMenu(false);
+        ASSERT_TRUE(Press("escape", "btRestart"));
+        ASSERT_EQ(BoxCommand(), "restart_level");
+        ASSERT_TRUE(Press("messagebox", "ok", 50));
+        ASSERT_TRUE(Shown("mission_start"));
+    };
+    ASSERT_NO_FATAL_FAILURE(restartAfter(10.0f));
+    EXPECT_EQ(Player()->m_Times.size(), 0u) << "a time for level 0, never won";
+    ASSERT_TRUE(Press("mission_start", "ok"));
+    PlayToTheFinish();
+    ASSERT_EQ(Player()->m_Times.size(), 1u);
+    const float won = Player()->m_Times[0];
+    EXPECT_GT(won, 0.0f);
+    ASSERT_NO_FATAL_FAILURE(FinishToTheLevelMap());
+
+    StartLevelFromTheMap(0);
+    ASSERT_TRUE(Press("mission_start", "ok"));
+    ASSERT_NO_FATAL_FAILURE(restartAfter(5.0f));
+    ASSERT_EQ(Player()->m_Times.size(), 1u);
+    EXPECT_EQ(Player()->m_Times[0], won) << "the time of the win is kept";
+    Stop();
+    StartToMainMenu();
+    ASSERT_EQ(Player()->m_Times.size(), 1u);
+    EXPECT_EQ(Player()->m_Times[0], won);
+    Stop();
+}
+
 // Settings that cannot be read (gone beside the profiles, or damaged) leave
 // the first profile current: the first main menu says so once, naming the
 // profile that plays, and the log says so too. A first run has no settings

@@ -160,7 +160,7 @@ TEST_F(ResultSequence, EveryLevelOffersItsOwnBuildingInView)
         ASSERT_TRUE(game->StartLevel(level));
         Run(2);
         player->m_TaskSet.bDone = 1;
-        game->FinishLevel();
+        game->FinishLevel(true);
         game->SetFlowState(0);
         game->HideHint(-1);
         island->fScrollX = 0.0f;

@@ -42,6 +42,7 @@
 #include "game/play/lesson_follower.h"
 #include "game/screens/controls.h"
 #include "game/shell/comics.h"
+#include "game/shell/locale_gd.h"
 #include "game/shell/window_message.h"
 #include "support/image_files.h"
 #include "support/temp_dir.h"
@@ -403,6 +404,17 @@ TEST_F(Screens, EveryWindowIsPhotographedWithoutPlaceholdersOrOverflowingText)
                 ClickControl(screen, "ok");
                 Run(30);
             }
+    }
+    // The island statistics' captions are the locale's texts, each building
+    // named as the rest of the game names it.
+    {
+        const cLocaleGD& texts = GetLocaleGD();
+        const std::pair<const char*, const vek::string*> captions[] = {
+            {"lb_market", &texts.IslandStatMarkets}, {"lb_factory", &texts.IslandStatFactories},
+            {"lb_institute", &texts.Institute00},    {"lb_animals", &texts.Animals00},
+            {"lb_statue", &texts.Statue00},          {"people_label", &texts.IslandStatPeople},
+            {"house_label", &texts.IslandStatHouses}};
+        for (const auto& [caption, text] : captions) EXPECT_EQ(Text("stat_island", caption), *text) << caption;
     }
 
     // The player's panel as a later game shows it: each rating, one for

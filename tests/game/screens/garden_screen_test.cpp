@@ -437,7 +437,7 @@ TEST_F(ScreensTest, APanelFollowsItsFactoryAndItsButtonPulsesWhileItWorks)
     mill->iUnits = 1;
     panel.SetFactory(mill);
     ASSERT_TRUE(panel.pProgress->GetState(vek::cCtrl::e_Visibility));
-    m_pGarden->FinishLevel();
+    m_pGarden->FinishLevel(false);
     m_pGarden->m_pIsland = nullptr;
     EXPECT_EQ(mill->iState, cHouse::e_stateBuilt);
     EXPECT_FALSE(panel.pProgress->GetState(vek::cCtrl::e_Visibility));

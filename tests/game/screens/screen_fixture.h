@@ -92,7 +92,7 @@ public:
         levels.push_back(level);
         return true;
     }
-    void FinishLevel() override { ++iFinished; }
+    void FinishLevel(bool) override { ++iFinished; }
     void SetBox(cMessageBoxWF* box) { m_pMessageBox = box; }
     std::vector<int> levels;
     int iFinished = 0;

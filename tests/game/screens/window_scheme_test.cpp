@@ -122,7 +122,8 @@ TEST_F(WindowSchemeTest, EveryWindowIsMadeAndToldItIsCreatedWhateverItsScriptDoe
         EXPECT_EQ(f->Count(vek::cGUI::e_wndAfterCreate), 1);
         EXPECT_EQ(f->records.back().iMessage, vek::cGUI::e_wndAfterCreate);
     }
-    EXPECT_GE(LogCount("boom"), 1);
+    // The error inside "FillWindow" is silent.
+    EXPECT_EQ(LogCount("boom"), 0);
 }
 
 TEST_F(WindowSchemeTest, BuildingWindowsLeavesTheLuaStackAsItWas)

@@ -51,7 +51,7 @@ public:
         levels.push_back(level);
         return cGarden::StartLevel(level);
     }
-    void FinishLevel() override { ++iFinished; }
+    void FinishLevel(bool) override { ++iFinished; }
     void SetBox(cMessageBoxWF* box) { m_pMessageBox = box; }
     void SetCurrent(cPlayerBase* player) { m_pPlayer = player; }
     std::vector<int> levels;

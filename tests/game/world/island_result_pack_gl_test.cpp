@@ -149,7 +149,7 @@ TEST_F(IslandOnThePack, AWonLevelRunsTheResultSequenceAndOpensTheNextLevel)
     EXPECT_EQ(island->iMode, cIsland::e_modeLevel);
     player->m_fClock = 20.0f;
     player->m_TaskSet.bDone = 1;
-    game->FinishLevel();
+    game->FinishLevel(true);
     ASSERT_EQ(game->m_iLastMedal, 0) << "a quick win is gold";
     ASSERT_EQ(player->m_Times.size(), 1u);
     game->SetFlowState(0);

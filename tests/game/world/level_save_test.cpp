@@ -20,6 +20,7 @@
 #include "game/objects/peacock.h"
 #include "game/objects/product.h"
 #include "game/scripted_player.h"
+#include "game/world/particles.h"
 #include "game/world/rules.h"
 #include "platform/fs.h"
 #include "support/save_marks.h"
@@ -290,12 +291,16 @@ TEST_F(LevelSave, DamagedRecordsAreBoundedDroppedOrPutBack)
     EXPECT_TRUE(cScriptedPlayer(*level).Plants().empty());
     EXPECT_EQ(Logged("is damaged"), 2);
 
-    // No game writes a negative count: the values after it are not read
-    // (a plant count, then an ostrich; a basket's count, then a plant).
+    // No game writes a negative count. A plant count of 0x80000000 or more
+    // is no plants, and the next count follows right after it: an
+    // ostrich on (2, 6).
     WriteBytes(file(head, INT_MIN, {1, 2, 6, 0, 0, 0}));
     LoadField();
     EXPECT_TRUE(cScriptedPlayer(*level).Plants().empty());
-    EXPECT_TRUE(cScriptedPlayer(*level).All(OBJ_OSTRICH).empty());
+    ASSERT_EQ(cScriptedPlayer(*level).All(OBJ_OSTRICH).size(), 1u);
+    EXPECT_EQ(cScriptedPlayer(*level).First(OBJ_OSTRICH)->GetCell(), cell(2, 6));
+    // A basket's negative count, then a plant: the basket's record does
+    // not parse, and nothing after it is read.
     WriteBytes(file({99, -4, -1, -1, 4, 0, 6, 7, 7, 0, -1}, 1, {0, halfBits, 7, 7, 0, 0, 0, 0}));
     LoadField();
     EXPECT_TRUE(cScriptedPlayer(*level).Plants().empty());
@@ -319,6 +324,23 @@ TEST_F(LevelSave, DamagedRecordsAreBoundedDroppedOrPutBack)
     const std::string good = Bytes();
     ASSERT_TRUE(level->Save(-1));
     EXPECT_EQ(vektest::NewestBad(File()), damaged);
+}
+
+// A field loaded (a level started, or started again) begins without what
+// the level before left moving: its ships and their wakes, and every burst
+// on the field's three particle layers.
+TEST_F(LevelSave, LoadingTheFieldClearsTheShipsAndTheFieldsParticles)
+{
+    LoadField();
+    cParticleSystem& particles = *game->m_pParticles;
+    game->AddShip(3);
+    particles.EmitSpray(10.0f, vek::vec3(400.0f, 300.0f, 0.0f));
+    particles.EmitBurst(30, 15.0f, vek::vec3(400.0f, 300.0f, 0.0f));
+    ASSERT_EQ(game->m_Ships.size(), 1u);
+    for (int layer = 0; layer < 3; ++layer) ASSERT_GT(particles.GetLayerPool(layer)->GetEmitterCount(), 0u) << layer;
+    LoadField();
+    EXPECT_TRUE(game->m_Ships.empty());
+    for (int layer = 0; layer < 3; ++layer) EXPECT_EQ(particles.GetLayerPool(layer)->GetEmitterCount(), 0u) << layer;
 }
 
 TEST_F(LevelSave, AFailedWriteIsReported)

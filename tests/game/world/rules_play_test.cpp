@@ -148,7 +148,12 @@ TEST_F(RulesPlay, FinishingKeepsTheMedalAndTimeAndEmptiesTheCar)
     game->SetupLevel(0);
     player->m_fClock = 100.0f;  // limit 90: silver
     player->m_CarLoad = {plant00};
-    game->FinishLevel();
+    // Given up for a restart: the car is emptied, and no time is kept.
+    game->FinishLevel(false);
+    EXPECT_TRUE(player->m_Times.empty());
+    EXPECT_TRUE(player->m_CarLoad.empty());
+    player->m_CarLoad = {plant00};
+    game->FinishLevel(true);
     EXPECT_EQ(game->m_iLastMedal, 1);
     ASSERT_GE(player->m_Times.size(), 1u);
     EXPECT_FLOAT_EQ(player->m_Times[0], 100.0f);
@@ -347,7 +352,7 @@ TEST_F(RulesField, FinishingClearsTheFieldsLivingThings)
     level->AddWareFlight(plant00, 0, nullptr, 1, nullptr);
     int stopped = 0;
     game->fnEndGardenWork = [&] { ++stopped; };
-    game->FinishLevel();
+    game->FinishLevel(false);
     EXPECT_FALSE(level->HasObject(plant));
     EXPECT_FALSE(level->HasObject(eggs));
     EXPECT_TRUE(level->HasObject(hole));

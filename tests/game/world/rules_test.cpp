@@ -277,16 +277,19 @@ TEST_F(Rules, MedalOnTheRunningClock)
     EXPECT_FLOAT_EQ(game->GetMedalProgress(), 0.5f);
     player->m_fClock = 135.0f;
     EXPECT_EQ(game->GetMedal(), 2);
-    // Finishing stores the time at the level and gives the medal.
+    // A win stores the time at the level and gives the medal; a level
+    // given up gives the medal only.
     player->m_fClock = 134.9f;
-    EXPECT_EQ(RecordFinishedLevel(*player), 1);
+    EXPECT_EQ(RecordFinishedLevel(*player, false), 1);
+    EXPECT_TRUE(player->m_Times.empty());
+    EXPECT_EQ(RecordFinishedLevel(*player, true), 1);
     ASSERT_EQ(player->m_Times.size(), 1u);
     EXPECT_EQ(player->m_Times[0], 134.9f);
     game->SetupLevel(50);  // no limit: always gold
     player->m_fClock = 1000.0f;
     EXPECT_EQ(game->GetMedal(), 0);
     EXPECT_EQ(game->GetMedalProgress(), 0.0f);
-    EXPECT_EQ(RecordFinishedLevel(*player), 0);
+    EXPECT_EQ(RecordFinishedLevel(*player, true), 0);
     EXPECT_EQ(player->m_Times.size(), 1u);  // no such level: no time kept
 }
 

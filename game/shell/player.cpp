@@ -572,9 +572,9 @@ void cPlayer::NoteSetPartDamaged(int slot, const vek::filename& file) const
     // A damage (or loss) whose record an earlier start kept was told then.
     const vek::filename record = save_set::LossRecord(file, slot == -1);
     const bool known = !record.empty() && save_set::WasKeptAsBad(record);
-    // (A missing part leaves no file: its record is its set's save.dat, or
-    // nothing.)
-    const bool missing = file.empty() || record.path != file.path;
+    // A missing part leaves nothing to keep (a game in play dropped whole
+    // is kept, and names no file).
+    const bool missing = !file.empty() && !save_set::IsThere(file);
     if (!known && slot == -1) NoteUntold(missing ? e_noticeMissing : e_noticeDamaged);
     if (!record.empty()) save_set::KeepAsBad(record);
     if (!known && !Holds(m_FreshDamage, slot)) m_FreshDamage.push_back(slot);
@@ -1304,7 +1304,7 @@ bool cPlayer::LoadGame(int slot)
                         vek::LogWarning(kSender, "%s is missing; the level starts with the island of another save\n",
                                         file.path);
                     }
-                    NoteSetPartDamaged(slot);
+                    NoteSetPartDamaged(slot, file);
                 }
                 // A level to continue without its save is not offered.
                 if (slot == -1) m_bGameInPlayLost = m_bGameInPlayLost || m_iContinueLevel >= 0;

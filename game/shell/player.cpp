@@ -872,6 +872,11 @@ bool cPlayer::LoadPlayer()
         m_bPlayerRefused = true;
         return false;
     }
+    // A copy that is no file goes aside whatever becomes of the profile, so
+    // that the next save writes it again (what it held is told with
+    // "player.dat").
+    if (copyHolds.state == save_set::eFileState::e_notAFile && save_set::MoveAsideAsBad(copy, kSender))
+        vek::LogWarning(kSender, "%s is not a file that can be read, and is kept as .bad\n", copy.path);
     if (read.read == e_readMissing) {
         // A game in play without the progress it was saved with: the
         // profile starts as a new one, and nothing of that game may be

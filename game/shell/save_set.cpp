@@ -163,9 +163,11 @@ cProgressDecision DecideProgressFiles(const cProgressFile& file, const cProgress
     if (d.read == eProgressPick::e_file) {
         // A damaged copy, or one of another moment, is kept and written
         // again: nothing of the profile is lost, unless the copy held more.
+        // One that is no file goes aside, or every save would fail to put
+        // the copy in place and the profile would run on without one.
         const bool otherMoment = copy.IsWhole() && copy.stamp != file.stamp;
-        if (copy.state == eFileState::e_damaged || otherMoment) {
-            d.loser = eLoserFate::e_keep;
+        if (copy.state == eFileState::e_damaged || copy.state == eFileState::e_notAFile || otherMoment) {
+            d.loser = copy.state == eFileState::e_notAFile ? eLoserFate::e_moveAside : eLoserFate::e_keep;
             d.rewrite = true;
             d.tell = otherMoment && HoldsMore(copy, file) ? eProgressTell::e_dropped : eProgressTell::e_log;
         }

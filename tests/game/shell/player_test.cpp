@@ -241,7 +241,7 @@ TEST(ProgressFilePick, TheOtherFileIsKeptAndWrittenAgainAndToldAsWhatItLost)
     const cRow rows[] = {
         {"one moment in both", whole, whole, eLoserFate::e_leave, false, eProgressTell::e_none},
         {"no copy (an older profile)", whole, f(eFileState::e_missing), eLoserFate::e_leave, false, eProgressTell::e_none},
-        {"a copy that is no file", whole, f(eFileState::e_notAFile), eLoserFate::e_leave, false, eProgressTell::e_none},
+        {"a copy that is no file", whole, f(eFileState::e_notAFile), eLoserFate::e_moveAside, true, eProgressTell::e_log},
         {"a damaged copy", whole, f(eFileState::e_damaged), eLoserFate::e_keep, true, eProgressTell::e_log},
         {"an older copy", whole, f(eFileState::e_whole, 3, 1), eLoserFate::e_keep, true, eProgressTell::e_log},
         {"a copy holding more", f(eFileState::e_whole, 7, 2), f(eFileState::e_whole, 3, 4), eLoserFate::e_keep, true,
@@ -1462,6 +1462,62 @@ TEST_F(ProfileTest, ALeftoverFolderInPlaceOfAPartOfTheSaveIsMovedAside)
     ASSERT_TRUE(q.LoadPlayer());
     ASSERT_TRUE(q.Activate());
     EXPECT_EQ(q.m_iMoney, 50);
+}
+
+// A copy of "player.dat" that is no file (a folder, a named pipe) is moved
+// aside as ".bad" and written again at once: the profile never runs on
+// without a copy, no save leaves "player.bak.next" beside it, and the log
+// tells it once. The player hears of it only when "player.dat" does not
+// hold what the copy held.
+TEST_F(ProfileTest, ACopyThatIsNoFileIsMovedAsideAndWrittenAgain)
+{
+    // A start and an exit from the level map: the game in play saved with
+    // the progress, "player.dat" written at shutdown.
+    const auto startAndExit = [&](int money) {
+        cPlayer p("c");
+        const bool loaded = p.LoadPlayer();
+        p.Activate();
+        const cPlayer::eLoadNotice notice = p.TakeLoadNotice();
+        p.m_iMoney = money;
+        p.SaveGame(-1);
+        p.SavePlayer();
+        return std::make_pair(loaded, notice);
+    };
+    for (const std::string kind : {"a folder", "a named pipe", "a folder, player.dat missing"}) {
+        SCOPED_TRACE(kind);
+        vek::platform::RemoveTree(Path("c"));
+        startAndExit(10);
+        ASSERT_EQ(std::remove(Path("c/player.bak").c_str()), 0);
+        if (kind == "a named pipe") {
+            ASSERT_EQ(mkfifo(Path("c/player.bak").c_str(), 0600), 0);
+        } else {
+            ASSERT_EQ(mkdir(Path("c/player.bak").c_str(), 0700), 0);
+            ASSERT_TRUE(vektest::WriteFile(Path("c/player.bak/kept"), "x"));
+        }
+        const bool lost = kind == "a folder, player.dat missing";
+        if (lost) {
+            ASSERT_EQ(std::remove(Path("c/player.dat").c_str()), 0);
+        }
+        const int logged = Logged("player.bak is not a file");
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            const auto [loaded, notice] = startAndExit(20 + start);
+            // Told only when nothing else held what the copy held.
+            EXPECT_EQ(notice != cPlayer::e_noticeNone, lost && start == 0);
+            EXPECT_EQ(loaded, !lost || start > 0);
+            struct stat st{};
+            ASSERT_EQ(lstat(Path("c/player.bak").c_str(), &st), 0);
+            ASSERT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(Read("c/player.bak"), Read("c/player.dat"));
+            EXPECT_FALSE(Exists("c/player.bak.next"));
+        }
+        EXPECT_EQ(Logged("player.bak is not a file"), logged + 1);
+        EXPECT_TRUE(Exists(kind == "a named pipe" ? "c/player.bak.bad" : "c/player.bak.bad/kept"));
+        cPlayer q("c");
+        ASSERT_TRUE(q.LoadPlayer());
+        ASSERT_TRUE(q.Activate());
+        EXPECT_EQ(q.m_iMoney, 21);
+    }
 }
 
 // A part left as "<name>.next" by a save cut short after its commit, but

@@ -1105,15 +1105,9 @@ int cPlayer::RestoreEarned(int slot)
     // The levels below the slot's (for the game in play, below the
     // progress) are won: their awards are the profile's, whatever file was
     // lost. The island funds, the upgrades and the island come together
-    // from one save that reads whole, never more than it held:
-    // - for a level's own save, the next one the progress wrote after it,
-    //   or else the game in play: the buildings of the levels won stand on
-    //   the island, and a later save is the first that paid for them all;
-    // - for the game in play (and when no later save reads whole), the
-    //   newest level's save below it (a level's save is written when the
-    //   progress reaches it).
-    // (A level beyond the progress cannot be started: it has earned no more
-    // than the progress.)
+    // from one save that reads whole, never more than it held, in the order
+    // of save_set::RestoreOrder. (A level beyond the progress cannot be
+    // started: it has earned no more than the progress.)
     const int won = std::clamp(slot >= 0 ? std::min(slot, m_iProgress) : m_iProgress, 0, kLevelCount);
     // The slot's save.dat as it reads for this (the game in play paired with
     // "player.dat"); false when it does not read whole.
@@ -1138,19 +1132,9 @@ int cPlayer::RestoreEarned(int slot)
         ReadGameFields(*read, in, k, version, ruleCounter);
         return !in.IsShort();
     };
-    std::vector<int> candidates;
-    if (slot >= 0) {
-        for (int k = slot + 1; k <= std::min(m_iProgress, kLevelCount - 1); ++k) candidates.push_back(k);
-        // A game in play of an earlier level (a replay) started from an
-        // earlier save than the slot's: it is no later moment.
-        const bool replay = m_Saved.continueLevel >= 0 && m_Saved.continueLevel < slot;
-        if (!replay && !Holds(m_DamagedSets, -1) && !Holds(m_RefusedSets, -1) && !IsGameRefused(-1))
-            candidates.push_back(-1);
-    }
-    for (int k = std::min(slot >= 0 ? slot - 1 : won, kLevelCount - 1); k >= 0; --k)
-        if (k != slot) candidates.push_back(k);
+    const bool gameInPlayWhole = !Holds(m_DamagedSets, -1) && !Holds(m_RefusedSets, -1) && !IsGameRefused(-1);
     int from = -2;
-    for (int k : candidates) {
+    for (int k : save_set::RestoreOrder(slot, m_iProgress, m_Saved.continueLevel, gameInPlayWhole, kLevelCount)) {
         cPlayer read(*this);
         if (!readSave(k, &read)) continue;
         m_iIslandMoney = read.m_iIslandMoney;

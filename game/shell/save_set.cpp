@@ -418,6 +418,20 @@ bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sende
     return true;
 }
 
+std::vector<int> RestoreOrder(int slot, int progress, int continueLevel, bool gameInPlayWhole, int levelCount)
+{
+    std::vector<int> order;
+    const int won = std::clamp(slot >= 0 ? std::min(slot, progress) : progress, 0, levelCount);
+    if (slot >= 0) {
+        for (int k = slot + 1; k <= std::min(progress, levelCount - 1); ++k) order.push_back(k);
+        const bool replay = continueLevel >= 0 && continueLevel < slot;
+        if (!replay && gameInPlayWhole) order.push_back(-1);
+    }
+    for (int k = std::min(slot >= 0 ? slot - 1 : won, levelCount - 1); k >= 0; --k)
+        if (k != slot) order.push_back(k);
+    return order;
+}
+
 int ReadUntoldNotice(const vek::filename& folder, const char* sender)
 {
     namespace fs = vek::platform;

@@ -110,6 +110,19 @@ bool KeepNewestCopy(const vek::filename& profile, int slot, const char* sender);
 // ".bad": true when it was.
 bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sender);
 
+// ---- which save restores a lost one ----
+
+// The saves whose island, funds and upgrades come back together when the
+// save of `slot` (-1: the game in play) cannot be read, in the order they
+// are tried (the first that reads whole wins). For a level's own save: the
+// later levels' saves up to the progress, then the game in play when it is
+// a later moment (read whole, and not a replay of an earlier level, which
+// started from an earlier save); for the game in play, the newest level's
+// save. Only then, handing out less than was held rather than more, the
+// earlier levels' saves, the newest first. (The newest level's own save is
+// put back from its second copy before any of these is tried.)
+std::vector<int> RestoreOrder(int slot, int progress, int continueLevel, bool gameInPlayWhole, int levelCount);
+
 // ---- what the player is still to hear ----
 
 // A notice of the profile's files the player is still to hear: written

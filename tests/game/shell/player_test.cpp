@@ -273,6 +273,64 @@ TEST(ProgressFilePick, TheOtherFileIsKeptAndWrittenAgainAndToldAsWhatItLost)
     }
 }
 
+// A lost save takes its island, funds and upgrades from the first save,
+// read whole, that is at least as late: the later levels' saves, then the
+// game in play unless it replays an earlier level; earlier saves only after
+// those. The newest level's save comes back from its second copy when the
+// copy is whole and the save is not, or lacks a part the copy of the same
+// save has; never over a whole save of another stamp.
+TEST(SaveSetRules, ALostSaveComesBackFromASaveAtLeastAsLate)
+{
+    struct cOrderRow {
+        const char* what;
+        int slot, progress, continueLevel;
+        bool gameInPlayWhole;
+        std::vector<int> order;
+    };
+    const cOrderRow orders[] = {
+        {"the newest level's, a replay in play", 5, 5, 4, true, {4, 3, 2, 1, 0}},
+        {"the newest level's, its own level in play", 5, 5, 5, true, {-1, 4, 3, 2, 1, 0}},
+        {"an earlier level's, a replay of a later one", 3, 5, 4, true, {4, 5, -1, 2, 1, 0}},
+        {"an earlier level's, the map", 3, 5, -1, true, {4, 5, -1, 2, 1, 0}},
+        {"an earlier level's, the game in play damaged", 3, 5, -1, false, {4, 5, 2, 1, 0}},
+        {"the first level's", 0, 0, -1, true, {-1}},
+        {"the game in play", -1, 5, 4, true, {5, 4, 3, 2, 1, 0}},
+        {"the game in play of a new profile", -1, 0, -1, true, {0}},
+    };
+    for (const cOrderRow& row : orders)
+        EXPECT_EQ(save_set::RestoreOrder(row.slot, row.progress, row.continueLevel, row.gameInPlayWhole, 21), row.order)
+            << row.what;
+
+    const auto look = [](bool checked, uint32_t stamp, bool whole, bool level, bool island) {
+        save_set::cSetLook l;
+        l.saveChecked = checked;
+        l.stamp = checked ? stamp : 0;
+        l.whole = whole;
+        l.level = level;
+        l.island = island;
+        return l;
+    };
+    const save_set::cSetLook copy = look(true, 7, true, true, true);
+    struct cPutRow {
+        const char* what;
+        save_set::cSetLook own, copy;
+        bool putBack;
+    };
+    const cPutRow puts[] = {
+        {"the same save, whole", copy, copy, false},
+        {"save.dat gone, or damaged", look(false, 0, false, true, true), copy, true},
+        {"the folder gone", look(false, 0, false, false, false), copy, true},
+        {"its island gone", look(true, 7, true, true, false), copy, true},
+        {"its field gone", look(true, 7, true, false, true), copy, true},
+        {"its island of another save", look(true, 7, false, true, true), copy, true},
+        {"a later save, whole", look(true, 8, true, true, true), copy, false},
+        {"a later save without its island", look(true, 8, true, true, false), copy, false},
+        {"a copy cut short", look(false, 0, false, false, false), look(true, 7, false, true, true), false},
+        {"no copy", look(false, 0, false, false, false), save_set::cSetLook(), false},
+    };
+    for (const cPutRow& row : puts) EXPECT_EQ(save_set::PutsBackFromCopy(row.own, row.copy), row.putBack) << row.what;
+}
+
 TEST_F(ProfileTest, FreshProfileWritesItsPlayerFileAsLaidOut)
 {
     cPlayer player("");

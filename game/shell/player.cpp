@@ -683,7 +683,7 @@ cPlayer::ePlayerRead cPlayer::ReadPlayerFile(const vek::filename& file, vek::str
         *why = "its checksum does not match";
         return e_readDamaged;
     }
-    if (result == vek::cDataManager::Ok && m_bCheckedProfile && mark != save_set::eMark::e_checked) {
+    if (result == vek::cDataManager::Ok && save_set::LacksTodaysMark(mark, m_bCheckedProfile)) {
         // Every file of a checked profile carries today's mark: one that
         // claims an older layout had it cut off or damaged.
         *stamp = 0;
@@ -1008,7 +1008,7 @@ bool cPlayer::ConvertGameInPlay(const vek::filename& folder, int part)
     if (saveMarked) {
         // A save of another moment than "player.dat" is not read: it stays so.
         const bool whole = save.version >= kVersion - 1e-4f;
-        if (m_uPlayStamp != 0 ? m_uPlayStamp != save.stamp : whole) return true;
+        if (!save_set::PairsWithProgress(m_uPlayStamp, save.stamp, whole)) return true;
         stamp = save.stamp;
     } else {
         stamp = m_uPlayStamp != 0 ? m_uPlayStamp : NewStamp(0);
@@ -1122,7 +1122,7 @@ int cPlayer::RestoreEarned(int slot)
         uint32_t stamp = 0;
         float marked = 0.0f;
         const save_set::eMark mark = save_set::TakeMark(stream, &stamp, &marked);
-        if (mark == save_set::eMark::e_damaged || (m_bCheckedProfile && mark != save_set::eMark::e_checked)) return false;
+        if (mark == save_set::eMark::e_damaged || save_set::LacksTodaysMark(mark, m_bCheckedProfile)) return false;
         if (k == -1 && (stamp == 0 || stamp != m_uPlayStamp)) return false;
         const float version = save_set::IsMarked(mark) ? (IsKnownVersion(marked) ? marked : kVersion) : m_fUnmarkedVersion;
         *read = *this;
@@ -1194,8 +1194,7 @@ bool cPlayer::LoadGame(int slot)
         // Every file of a checked profile carries today's mark: one without
         // it (none, the one before the checksum, or one cut off) is damaged,
         // whatever layout it claims, and pairs with nothing.
-        const bool lacksMark = m_bCheckedProfile && result == vek::cDataManager::Ok &&
-                               mark != save_set::eMark::e_checked && mark != save_set::eMark::e_damaged;
+        const bool lacksMark = result == vek::cDataManager::Ok && save_set::LacksTodaysMark(mark, m_bCheckedProfile);
         if (lacksMark) {
             m_uSetStamp = 0;
             m_bSetMarkedWhole = false;
@@ -1206,7 +1205,7 @@ bool cPlayer::LoadGame(int slot)
         // that differ, or none on "player.dat" beside a set written whole,
         // say they are of different moments (a win without its awards, a
         // building without its price), and the game in play is not read.
-        const bool otherMoment = m_uPlayStamp != 0 ? m_uPlayStamp != m_uSetStamp : m_bSetMarkedWhole;
+        const bool otherMoment = !save_set::PairsWithProgress(m_uPlayStamp, m_uSetStamp, m_bSetMarkedWhole);
         if (slot == -1 && m_uSetStamp != 0 && otherMoment) {
             m_uSetStamp = 0;
             m_bSetMarkedWhole = false;

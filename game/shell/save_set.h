@@ -219,6 +219,21 @@ enum class eMark {
 };
 // A file with a mark of either kind (its stamp and version were read).
 inline bool IsMarked(eMark mark) { return mark == eMark::e_unchecked || mark == eMark::e_checked; }
+// Every file of a checked profile carries today's mark: one read without
+// it (none, the one before the checksum, or one cut off) is damaged,
+// whatever layout it claims. (A damaged mark is damaged of its own.)
+inline bool LacksTodaysMark(eMark mark, bool checkedProfile)
+{
+    return checkedProfile && mark != eMark::e_checked && mark != eMark::e_damaged;
+}
+// Whether the game in play's set (its save.dat's stamp `setStamp`) belongs
+// with the progress read, which names `playStamp` (0: none): "player.dat"
+// is written with the set, so they share the stamp; a progress naming none
+// pairs only with a set not written whole by today's game (an older one).
+inline bool PairsWithProgress(uint32_t playStamp, uint32_t setStamp, bool setWrittenWhole)
+{
+    return playStamp != 0 ? playStamp == setStamp : !setWrittenWhole;
+}
 
 // Today's mark, with the checksum of the stream's bytes and of the mark
 // before it. The stamp 0 says no save is in hand (a file written on its

@@ -1295,6 +1295,9 @@ TEST_F(ContinueLevel, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelA
         if (Shown("hint")) Press("hint", "close");
         StartLevelFromTheMap(5);
         Run(20);
+        // Told as put back, nothing of it lost.
+        const std::string& told = GetLocaleGD().ErrorLevelRestored;
+        EXPECT_EQ(Text("messagebox", "text").compare(0, told.size(), told), 0) << Text("messagebox", "text");
         EXPECT_EQ(Kept().islandMoney, newest.islandMoney) << Kept().Text();
         EXPECT_EQ(Kept().upgrades, newest.upgrades) << Kept().Text();
         EXPECT_EQ(Kept().buildings, newest.buildings) << Kept().Text();

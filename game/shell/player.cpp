@@ -592,50 +592,29 @@ void cPlayer::NoteSetPartRefused(int slot) const
     if (!Holds(m_RefusedSets, slot)) m_RefusedSets.push_back(slot);
 }
 
-namespace {
-// Which notice says more, when two are to be told of one game: a refusal,
-// then a damage, then a loss, then a file restored.
-int NoticeRank(cPlayer::eLoadNotice notice)
-{
-    switch (notice) {
-    case cPlayer::e_noticeRefused: return 4;
-    case cPlayer::e_noticeDamaged: return 3;
-    case cPlayer::e_noticeMissing: return 2;
-    case cPlayer::e_noticeRestored: return 1;
-    case cPlayer::e_noticeNone: break;
-    }
-    return 0;
-}
-static_assert(cPlayer::e_noticeMissing == save_set::kMostNoticeKind, "the record holds every notice");
-} // namespace
-
 cPlayer::eLoadNotice cPlayer::TakeLoadNotice(int slot)
 {
+    save_set::cNoticeFacts facts;
     if (slot >= 0) {
         if (Holds(m_ToldSlots, slot)) return e_noticeNone;
-        if (Holds(m_RestoredSlots, slot) && !Holds(m_RefusedSets, slot) && !Holds(m_DamagedSets, slot)) {
-            m_ToldSlots.push_back(slot);
-            return e_noticeRestored;
-        }
-        if (!Holds(m_RefusedSlots, slot) && !Holds(m_RefusedSets, slot) &&
-            !(Holds(m_DamagedSets, slot) && Holds(m_FreshDamage, slot)))
-            return e_noticeNone;
-        m_ToldSlots.push_back(slot);
-        const bool onlyMissing = !Holds(m_RefusedSlots, slot) && !Holds(m_RefusedSets, slot) && !Holds(m_FreshKept, slot);
-        return onlyMissing ? e_noticeMissing : e_noticeDamaged;
+        // A level's save that cannot be read starts afresh while the game
+        // in play is still saved: told as a damage.
+        const bool fresh = Holds(m_DamagedSets, slot) && Holds(m_FreshDamage, slot);
+        facts.damagedKept = Holds(m_RefusedSlots, slot) || Holds(m_RefusedSets, slot) || (fresh && Holds(m_FreshKept, slot));
+        facts.lost = fresh;
+        facts.restored = Holds(m_RestoredSlots, slot) && !Holds(m_DamagedSets, slot);
+        const auto notice = static_cast<eLoadNotice>(save_set::DecideNotice(facts));
+        if (notice != e_noticeNone) m_ToldSlots.push_back(slot);
+        return notice;
     }
     if (m_bNoticeGiven) return e_noticeNone;
-    eLoadNotice notice = e_noticeNone;
-    if (IsGameRefused(-1) || Holds(m_RefusedSets, -1))
-        notice = e_noticeRefused;
-    else if (m_bPlayerDamaged || (Holds(m_DamagedSets, -1) && Holds(m_FreshKept, -1)) || m_bDamageUntold)
-        notice = e_noticeDamaged;
-    else if ((Holds(m_DamagedSets, -1) && Holds(m_FreshDamage, -1)) || m_bMissingUntold)
-        notice = e_noticeMissing;
-    else if (m_bPlayerRestoredUntold)
-        notice = e_noticeRestored;
+    facts.refused = IsGameRefused(-1) || Holds(m_RefusedSets, -1);
+    facts.damagedKept = m_bPlayerDamaged || (Holds(m_DamagedSets, -1) && Holds(m_FreshKept, -1)) || m_bDamageUntold;
+    facts.lost = (Holds(m_DamagedSets, -1) && Holds(m_FreshDamage, -1)) || m_bMissingUntold;
+    facts.restored = m_bPlayerRestoredUntold;
     // One a program ended before it showed.
-    if (NoticeRank(m_eUntold) > NoticeRank(notice)) notice = m_eUntold;
+    facts.untold = m_eUntold;
+    const auto notice = static_cast<eLoadNotice>(save_set::DecideNotice(facts));
     if (notice != e_noticeNone) {
         m_bNoticeGiven = true;
         // Told: a later start has nothing more to tell of it.
@@ -647,7 +626,13 @@ cPlayer::eLoadNotice cPlayer::TakeLoadNotice(int slot)
 
 void cPlayer::NoteUntold(eLoadNotice notice) const
 {
-    if (m_bNoticeGiven || NoticeRank(notice) <= NoticeRank(m_eUntold) || m_strFolder.empty()) return;
+    if (m_bNoticeGiven || m_strFolder.empty()) return;
+    save_set::cNoticeFacts facts;
+    facts.untold = m_eUntold;
+    facts.damagedKept = notice == e_noticeDamaged;
+    facts.lost = notice == e_noticeMissing;
+    facts.restored = notice == e_noticeRestored;
+    if (save_set::DecideNotice(facts) == m_eUntold) return;
     m_eUntold = notice;
     save_set::WriteUntoldNotice(GetProfilePath(-1), notice, kSender);
 }

@@ -158,11 +158,11 @@ public:
     // nothing lost is e_noticeRestored; a lost file, of which no copy could
     // be kept, starting afresh is e_noticeMissing.
     enum eLoadNotice : int {
-        e_noticeNone = 0,
-        e_noticeRefused = 1,
-        e_noticeDamaged = 2,
-        e_noticeRestored = 3,
-        e_noticeMissing = 4,
+        e_noticeNone = save_set::e_noticeNone,
+        e_noticeRefused = save_set::e_noticeRefused,
+        e_noticeDamaged = save_set::e_noticeDamaged,
+        e_noticeRestored = save_set::e_noticeRestored,
+        e_noticeMissing = save_set::e_noticeMissing,
     };
     eLoadNotice TakeLoadNotice(int slot = -1);
 

@@ -432,6 +432,29 @@ std::vector<int> RestoreOrder(int slot, int progress, int continueLevel, bool ga
     return order;
 }
 
+namespace {
+int NoticeRank(int kind)
+{
+    switch (kind) {
+    case e_noticeRefused: return 4;
+    case e_noticeDamaged: return 3;
+    case e_noticeMissing: return 2;
+    case e_noticeRestored: return 1;
+    default: return 0;
+    }
+}
+} // namespace
+
+int DecideNotice(const cNoticeFacts& facts)
+{
+    const int found = facts.refused       ? e_noticeRefused
+                      : facts.damagedKept ? e_noticeDamaged
+                      : facts.lost        ? e_noticeMissing
+                      : facts.restored    ? e_noticeRestored
+                                          : e_noticeNone;
+    return NoticeRank(facts.untold) > NoticeRank(found) ? facts.untold : found;
+}
+
 int ReadUntoldNotice(const vek::filename& folder, const char* sender)
 {
     namespace fs = vek::platform;

@@ -131,8 +131,27 @@ std::vector<int> RestoreOrder(int slot, int progress, int continueLevel, bool ga
 // told. A start after a program ended in between finds it and tells; what
 // was told is never inferred from the copies kept.
 constexpr const char* kUntoldNotice = "notice.untold";
-// The kinds are the profile's load notices, 1 to kMostNoticeKind.
-constexpr int kMostNoticeKind = 4;
+// The kinds of notice, as the profile's load notices number them.
+enum eNoticeKind : int {
+    e_noticeNone = 0,
+    e_noticeRefused = 1,   // its files could not be read and stay as they are
+    e_noticeDamaged = 2,   // a damaged part starts afresh, and is kept
+    e_noticeRestored = 3,  // a part came back from its copy, nothing lost
+    e_noticeMissing = 4,   // a lost part starts afresh (nothing to keep)
+};
+constexpr int kMostNoticeKind = e_noticeMissing;
+// What a start found of one game, and the notice a program ended before
+// it showed left on disk.
+struct cNoticeFacts {
+    bool refused = false;
+    bool damagedKept = false;
+    bool lost = false;
+    bool restored = false;
+    int untold = e_noticeNone;
+};
+// The one notice the player hears of it: the one that says most, a
+// refusal before a damage kept, before a loss, before a part restored.
+int DecideNotice(const cNoticeFacts& facts);
 // The notice's kind (0 none). A record that is not whole is logged and
 // moved aside as ".bad", and holds none.
 int ReadUntoldNotice(const vek::filename& folder, const char* sender);

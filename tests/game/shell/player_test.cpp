@@ -331,6 +331,40 @@ TEST(SaveSetRules, ALostSaveComesBackFromASaveAtLeastAsLate)
     for (const cPutRow& row : puts) EXPECT_EQ(save_set::PutsBackFromCopy(row.own, row.copy), row.putBack) << row.what;
 }
 
+// One notice for a game: the one that says most, and what a program ended
+// before the notice showed left to tell counts as found.
+TEST(SaveSetRules, OneNoticeSaysMostOfWhatAStartFoundOrAnEarlierOneLeftUntold)
+{
+    using namespace save_set;
+    const auto f = [](bool refused, bool damagedKept, bool lost, bool restored, int untold = e_noticeNone) {
+        cNoticeFacts facts;
+        facts.refused = refused;
+        facts.damagedKept = damagedKept;
+        facts.lost = lost;
+        facts.restored = restored;
+        facts.untold = untold;
+        return facts;
+    };
+    struct cRow {
+        const char* what;
+        cNoticeFacts facts;
+        int notice;
+    };
+    const cRow rows[] = {
+        {"nothing", f(false, false, false, false), e_noticeNone},
+        {"refused and damaged", f(true, true, true, true), e_noticeRefused},
+        {"a damage kept and a loss", f(false, true, true, false), e_noticeDamaged},
+        {"a loss and a part restored", f(false, false, true, true), e_noticeMissing},
+        {"a part restored", f(false, false, false, true), e_noticeRestored},
+        {"nothing, a damage left untold", f(false, false, false, false, e_noticeDamaged), e_noticeDamaged},
+        {"a loss, a damage left untold", f(false, false, true, false, e_noticeDamaged), e_noticeDamaged},
+        {"a damage, a loss left untold", f(false, true, false, false, e_noticeMissing), e_noticeDamaged},
+        {"a part restored, a loss left untold", f(false, false, false, true, e_noticeMissing), e_noticeMissing},
+        {"refused, a damage left untold", f(true, false, false, false, e_noticeDamaged), e_noticeRefused},
+    };
+    for (const cRow& row : rows) EXPECT_EQ(DecideNotice(row.facts), row.notice) << row.what;
+}
+
 TEST_F(ProfileTest, FreshProfileWritesItsPlayerFileAsLaidOut)
 {
     cPlayer player("");

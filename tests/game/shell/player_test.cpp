@@ -1183,15 +1183,69 @@ TEST_F(ProfileTest, WithoutItsCopyAProfileOfTodaysMarksTrustsNoFileThatClaimsAnO
     EXPECT_LE(p.m_iIslandMoney, 130);
 }
 
+// The journal of a conversion that ended between writing the copy and
+// removing the journal, the copy lost since: every file of the profile
+// carries today's mark, so no conversion is under way and the profile is
+// as checked. A file there that claims an older layout, its values raised,
+// is refused, kept and told at the first start, and hands out nothing at
+// the second.
+TEST_F(ProfileTest, AJournalLeftByAFinishedConversionNeverTurnsTheChecksOff)
+{
+    ASSERT_TRUE(SaveLevelTwoInPlay("j"));
+    const Bytes player = Read("j/player.dat"), save = Read("j/save.dat"), slot = Read("j/2/save.dat");
+    // The journal as the game has always written it.
+    const Bytes journal = vektest::Marked("a conversion to today's marks is under way", 0, 0.0f);
+    for (const std::string file : {"save.dat", "player.dat"}) {
+        SCOPED_TRACE(file);
+        // Without its mark: the island funds raised by 4096, or the
+        // progress 2 raised to 5.
+        Bytes older = (file == "save.dat" ? save : player);
+        older.resize(older.size() - save_set::kMarkBytes);
+        if (file == "save.dat")
+            older[older.size() - 39] = 0x10;
+        else
+            older[12] = 5;
+        vek::platform::RemoveTree(Path("j"));
+        ASSERT_TRUE(vektest::WriteFile(Path("j/player.dat"), player));
+        ASSERT_TRUE(vektest::WriteFile(Path("j/save.dat"), save));
+        ASSERT_TRUE(vektest::WriteFile(Path("j/2/save.dat"), slot));
+        ASSERT_TRUE(vektest::WriteFile(Path("j/") + save_set::kConversionJournal, journal));
+        ASSERT_TRUE(vektest::WriteFile(Path("j/" + file), older));
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            cPlayer p("j");
+            p.LoadPlayer();
+            ASSERT_TRUE(p.Activate());
+            EXPECT_EQ(p.TakeLoadNotice() != cPlayer::e_noticeNone, start == 0);
+            EXPECT_LE(p.m_iProgress, 2);
+            EXPECT_LE(p.m_iIslandMoney, 130);
+            EXPECT_TRUE(vektest::KeptAsBad(Path("j/" + file), older));
+            if (file == "save.dat") {
+                EXPECT_FALSE(p.HasGameToContinue());
+            }
+            p.SaveGame(-1);
+            p.SavePlayer();
+        }
+        EXPECT_FALSE(Exists(std::string("j/") + save_set::kConversionJournal));
+        EXPECT_EQ(Read("j/player.bak"), Read("j/player.dat"));
+    }
+}
+
 // An older profile is brought to today's marks at its first save, its copy
 // of "player.dat" last: a program ended at any moment of that leaves files
 // the next start reads as they were saved, never refused.
 TEST_F(ProfileTest, AnOlderProfileEndedAtAnyMomentOfItsConversionIsReadAsSaved)
 {
     const Bytes slot = Out().I(77).I(1).I(0).I(6060).I(40).Zeros(6).I(1).I(-1).b;
-    for (float version : {0.8f, 0.9f}) {
+    // The journal as an earlier game wrote it, naming no file, too. (Not
+    // beside a 0.9 profile: that game marked its game in play after
+    // "player.dat", and a game in play without the mark beside a marked
+    // "player.dat" and such a journal cannot be told from a damaged one.)
+    const Bytes earlierJournal = vektest::Marked("a conversion to today's marks is under way", 0, 0.0f);
+    for (const auto& [version, earlier] : std::vector<std::pair<float, bool>>{{0.8f, false}, {0.9f, false}, {0.8f, true}})
         for (int writes = 0;; ++writes) {
-            SCOPED_TRACE(std::to_string(version) + ", ended after " + std::to_string(writes) + " writes");
+            SCOPED_TRACE(std::to_string(version) + (earlier ? ", an earlier journal" : "") + ", ended after " +
+                         std::to_string(writes) + " writes");
             const std::string folder = "v" + std::to_string(static_cast<int>(version * 10));
             vek::platform::RemoveTree(Path(folder));
             ASSERT_TRUE(vektest::WriteFile(Path(folder + "/player.dat"), PlayerDatOf(version, "Old", 13)));
@@ -1208,6 +1262,10 @@ TEST_F(ProfileTest, AnOlderProfileEndedAtAnyMomentOfItsConversionIsReadAsSaved)
             }
             vek::platform::SetReplaceHook(nullptr);
             const bool whole = done <= writes;
+            const std::string journal = folder + "/" + save_set::kConversionJournal;
+            if (earlier && Exists(journal)) {
+                ASSERT_TRUE(vektest::WriteFile(Path(journal), earlierJournal));
+            }
             ExpectOlderProfileReadAsSaved(folder);
             if (whole) {
                 // Done: every file carries today's mark beside the copy, and
@@ -1220,7 +1278,6 @@ TEST_F(ProfileTest, AnOlderProfileEndedAtAnyMomentOfItsConversionIsReadAsSaved)
             }
             ASSERT_LT(writes, 20);
         }
-    }
 }
 
 // A level's own save and the game in play written with today's mark in an

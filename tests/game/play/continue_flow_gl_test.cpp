@@ -1158,6 +1158,22 @@ TEST_F(ContinueLevel, AProfileCopiedAtAnyMomentHoldsOneMomentOfTheGame)
             ASSERT_TRUE(fs::create_directory(at));
         startSeveralTimes(2, expectLeft);
     }
+    {
+        // Its copy a folder: player.dat holds what it held, so nothing is
+        // told; it goes aside and is written again, never left beside a
+        // "player.bak.next" that no save can put in place.
+        SCOPED_TRACE("set B with player.bak a folder");
+        setOf(b);
+        fs::remove(work + "/player.bak");
+        fs::create_directories(work + "/player.bak/inside");
+        PutBack(work);
+        EXPECT_EQ(startSeveralTimes(2, expectLeft), 0);
+        const std::string copy = ProfileFolder() + "/player.bak";
+        ASSERT_TRUE(fs::is_regular_file(copy));
+        EXPECT_EQ(vektest::ReadFile(copy), vektest::ReadFile(ProfileFolder() + "/player.dat"));
+        EXPECT_FALSE(fs::exists(copy + ".next"));
+        EXPECT_TRUE(fs::is_directory(copy + ".bad/inside"));
+    }
     // A win waiting for its finish (set A), or for its sequence once the
     // finish has counted its prize, whose field or island is lost: it
     // stands whole, or is given up with all it counted (medal, time, prize,

@@ -571,8 +571,11 @@ void cPlayer::NoteSetPartDamaged(int slot, const vek::filename& file) const
     if (file.GetFile() == "island.dat" && !Holds(m_IslandLost, slot)) m_IslandLost.push_back(slot);
     // A damage (or loss) whose record an earlier start kept was told then.
     const vek::filename record = save_set::LossRecord(file, slot == -1);
-    const bool missing = record.path != file.path;
     const bool known = !record.empty() && save_set::WasKeptAsBad(record);
+    // A missing part leaves nothing to keep (a game in play dropped whole
+    // is kept, and names no file).
+    const bool missing = !file.empty() && !save_set::IsThere(file);
+    if (!known && slot == -1) NoteUntold(missing ? e_noticeMissing : e_noticeDamaged);
     if (!record.empty()) save_set::KeepAsBad(record);
     if (!known && !Holds(m_FreshDamage, slot)) m_FreshDamage.push_back(slot);
     // What the player is told says a copy is kept only when one was.
@@ -589,10 +592,31 @@ void cPlayer::NoteSetPartRefused(int slot) const
     if (!Holds(m_RefusedSets, slot)) m_RefusedSets.push_back(slot);
 }
 
+namespace {
+// Which notice says more, when two are to be told of one game: a refusal,
+// then a damage, then a loss, then a file restored.
+int NoticeRank(cPlayer::eLoadNotice notice)
+{
+    switch (notice) {
+    case cPlayer::e_noticeRefused: return 4;
+    case cPlayer::e_noticeDamaged: return 3;
+    case cPlayer::e_noticeMissing: return 2;
+    case cPlayer::e_noticeRestored: return 1;
+    case cPlayer::e_noticeNone: break;
+    }
+    return 0;
+}
+static_assert(cPlayer::e_noticeMissing == save_set::kMostNoticeKind, "the record holds every notice");
+} // namespace
+
 cPlayer::eLoadNotice cPlayer::TakeLoadNotice(int slot)
 {
     if (slot >= 0) {
         if (Holds(m_ToldSlots, slot)) return e_noticeNone;
+        if (Holds(m_RestoredSlots, slot) && !Holds(m_RefusedSets, slot) && !Holds(m_DamagedSets, slot)) {
+            m_ToldSlots.push_back(slot);
+            return e_noticeRestored;
+        }
         if (!Holds(m_RefusedSlots, slot) && !Holds(m_RefusedSets, slot) &&
             !(Holds(m_DamagedSets, slot) && Holds(m_FreshDamage, slot)))
             return e_noticeNone;
@@ -610,8 +634,22 @@ cPlayer::eLoadNotice cPlayer::TakeLoadNotice(int slot)
         notice = e_noticeMissing;
     else if (m_bPlayerRestoredUntold)
         notice = e_noticeRestored;
-    if (notice != e_noticeNone) m_bNoticeGiven = true;
+    // One a program ended before it showed.
+    if (NoticeRank(m_eUntold) > NoticeRank(notice)) notice = m_eUntold;
+    if (notice != e_noticeNone) {
+        m_bNoticeGiven = true;
+        // Told: a later start has nothing more to tell of it.
+        m_eUntold = e_noticeNone;
+        if (!m_strFolder.empty()) save_set::ClearUntoldNotice(GetProfilePath(-1));
+    }
     return notice;
+}
+
+void cPlayer::NoteUntold(eLoadNotice notice) const
+{
+    if (m_bNoticeGiven || NoticeRank(notice) <= NoticeRank(m_eUntold) || m_strFolder.empty()) return;
+    m_eUntold = notice;
+    save_set::WriteUntoldNotice(GetProfilePath(-1), notice, kSender);
 }
 
 vek::filename cPlayer::GetSetFileForWriting(int slot, const char* name) const
@@ -732,6 +770,8 @@ bool cPlayer::LoadPlayer()
             !save_set::SettlePending(target, save_set::SavedStamp(folder), kSender))
             NoteSetPartRefused(-1);
     m_bCheckedProfile = save_set::IsCheckedProfile(folder);
+    // A notice an earlier start did not get to tell.
+    m_eUntold = static_cast<eLoadNotice>(save_set::ReadUntoldNotice(folder, kSender));
 
     // Both files are read, each into a profile of its own: the one that
     // pairs with the committed save is the profile's moment, whichever of
@@ -798,16 +838,25 @@ bool cPlayer::LoadPlayer()
         m_Saved = TakeProgress();
         // Told once: a loser whose bytes an earlier start kept was told then.
         const bool toldBefore = decision.loser != save_set::eLoserFate::e_leave && save_set::WasKeptAsBad(lostFile);
+        // What the player is to hear is on disk before any file changes for it.
+        if (!toldBefore && decision.tell == save_set::eProgressTell::e_dropped) NoteUntold(e_noticeDamaged);
+        if (!toldBefore && decision.tell == save_set::eProgressTell::e_restored) NoteUntold(e_noticeRestored);
         bool aside = true;
+        // Said to be kept only where a copy of it was: a link to a device
+        // or in a loop has no bytes to keep, and goes aside as the link.
+        const bool there = save_set::IsThere(lostFile);
         if (decision.loser == save_set::eLoserFate::e_keep) save_set::KeepAsBad(lostFile);
         if (decision.loser == save_set::eLoserFate::e_moveAside) aside = save_set::MoveAsideAsBad(lostFile, kSender);
+        const bool kept = there && (decision.loser == save_set::eLoserFate::e_keep
+                                        ? save_set::WasKeptAsBad(lostFile)
+                                        : decision.loser == save_set::eLoserFate::e_moveAside && aside);
         if (!toldBefore && decision.tell != save_set::eProgressTell::e_none) {
             vek::string what = lost.read == e_readOk         ? vek::string("of another moment than ") + wonFile.GetFile()
                                : lost.read == e_readDamaged  ? "damaged: " + lost.why.substr(0, lost.why.find("; "))
                                : lost.read == e_readMissing  ? vek::string("missing")
                                                              : vek::string("not a file that can be read");
             what += fromTheFile ? "; the profile is read from player.dat" : "; the profile is read from its copy player.bak";
-            if (decision.loser != save_set::eLoserFate::e_leave && aside) what += ", and the file is kept as .bad";
+            if (kept) what += ", and the file is kept as .bad";
             vek::LogWarning(kSender, "%s is %s\n", lostFile.path, what);
             if (decision.tell == save_set::eProgressTell::e_dropped) m_bDamageUntold = true;
             if (decision.tell == save_set::eProgressTell::e_restored) m_bPlayerRestoredUntold = true;
@@ -1059,20 +1108,15 @@ int cPlayer::RestoreEarned(int slot)
     // The levels below the slot's (for the game in play, below the
     // progress) are won: their awards are the profile's, whatever file was
     // lost. The island funds, the upgrades and the island come together
-    // from one save that reads whole, never more than it held:
-    // - for a level's own save, the next one the progress wrote after it,
-    //   or else the game in play: the buildings of the levels won stand on
-    //   the island, and a later save is the first that paid for them all;
-    // - for the game in play (and when no later save reads whole), the
-    //   newest level's save below it (a level's save is written when the
-    //   progress reaches it).
-    // (A level beyond the progress cannot be started: it has earned no more
-    // than the progress.)
+    // from one save that reads whole, never more than it held, in the order
+    // of save_set::RestoreOrder. (A level beyond the progress cannot be
+    // started: it has earned no more than the progress.)
     const int won = std::clamp(slot >= 0 ? std::min(slot, m_iProgress) : m_iProgress, 0, kLevelCount);
     // The slot's save.dat as it reads for this (the game in play paired with
     // "player.dat"); false when it does not read whole.
     const auto readSave = [this](int k, cPlayer* read) {
         if (m_strFolder.empty() || Holds(m_RefusedSlots, k)) return false;
+        PutBackNewestSave(k);
         // The folder is not made for the sake of looking.
         const vek::filename file("{AppPath}/profile/" + m_strFolder +
                                  (k >= 0 ? vek::Formatted("/%i/save.dat", k) : vek::string("/save.dat")));
@@ -1091,19 +1135,9 @@ int cPlayer::RestoreEarned(int slot)
         ReadGameFields(*read, in, k, version, ruleCounter);
         return !in.IsShort();
     };
-    std::vector<int> candidates;
-    if (slot >= 0) {
-        for (int k = slot + 1; k <= std::min(m_iProgress, kLevelCount - 1); ++k) candidates.push_back(k);
-        // A game in play of an earlier level (a replay) started from an
-        // earlier save than the slot's: it is no later moment.
-        const bool replay = m_Saved.continueLevel >= 0 && m_Saved.continueLevel < slot;
-        if (!replay && !Holds(m_DamagedSets, -1) && !Holds(m_RefusedSets, -1) && !IsGameRefused(-1))
-            candidates.push_back(-1);
-    }
-    for (int k = std::min(slot >= 0 ? slot - 1 : won, kLevelCount - 1); k >= 0; --k)
-        if (k != slot) candidates.push_back(k);
+    const bool gameInPlayWhole = !Holds(m_DamagedSets, -1) && !Holds(m_RefusedSets, -1) && !IsGameRefused(-1);
     int from = -2;
-    for (int k : candidates) {
+    for (int k : save_set::RestoreOrder(slot, m_iProgress, m_Saved.continueLevel, gameInPlayWhole, kLevelCount)) {
         cPlayer read(*this);
         if (!readSave(k, &read)) continue;
         m_iIslandMoney = read.m_iIslandMoney;
@@ -1127,6 +1161,7 @@ bool cPlayer::LoadGame(int slot)
     m_uSetStamp = 0;
     m_bSetMarkedWhole = false;
     m_bSetChecked = false;
+    PutBackNewestSave(slot);
     const vek::filename folder = GetProfilePath(slot);
     const vek::filename file = vek::AppendPath(folder, "save.dat");
     vek::cBitStream stream;
@@ -1240,7 +1275,11 @@ bool cPlayer::LoadGame(int slot)
                 // marks, it names a level to continue): the set is
                 // incomplete. The player is told once, and its game is not
                 // offered, nor written again as a level without its money.
-                if (slot == -1 && (m_uPlayStamp != 0 || m_iContinueLevel >= 0)) {
+                // An older profile's game is saved whenever it is left, so
+                // a profile that won a level has one: its funds and what
+                // they bought are lost with it.
+                const bool olderPlayed = !m_bCheckedProfile && m_iProgress > 0;
+                if (slot == -1 && (m_uPlayStamp != 0 || m_iContinueLevel >= 0 || olderPlayed)) {
                     if (!Holds(m_LoggedDamage, slot)) {
                         m_LoggedDamage.push_back(slot);
                         vek::LogWarning(kSender, "%s is missing beside the player.dat saved with it; the game in play is not read\n",
@@ -1257,7 +1296,7 @@ bool cPlayer::LoadGame(int slot)
                         vek::LogWarning(kSender, "%s is missing; the level starts with the island of another save\n",
                                         file.path);
                     }
-                    NoteSetPartDamaged(slot);
+                    NoteSetPartDamaged(slot, file);
                 }
                 // A level to continue without its save is not offered.
                 if (slot == -1) m_bGameInPlayLost = m_bGameInPlayLost || m_iContinueLevel >= 0;
@@ -1316,6 +1355,15 @@ bool cPlayer::LoadGame(int slot)
         if (island) LoadIslandOfSave(island, again);
     }
     return true;
+}
+
+void cPlayer::PutBackNewestSave(int slot)
+{
+    if (slot < 0 || m_strFolder.empty() || IsGameRefused(slot) || Holds(m_RestoredSlots, slot)) return;
+    // The folder is not made for the sake of looking.
+    const vek::filename profile("{AppPath}/profile/" + m_strFolder + "/");
+    if (!vek::platform::IsFolder(vek::platform::ToNativePath(vek::AppendPath(profile, save_set::kNewestCopy).path))) return;
+    if (save_set::PutBackNewestCopy(profile, slot, kSender)) m_RestoredSlots.push_back(slot);
 }
 
 void cPlayer::LoadIslandOfSave(cIsland* island, int from)
@@ -1460,6 +1508,9 @@ bool cPlayer::SaveGame(int slot)
     // journal goes before the copy is put in place.
     if (ok && withCopy) save_set::EndConversion(folder);
     save_set::PutInPlace(parts, ok);
+    // The newest level's save outlives a replay of an earlier one, which
+    // writes only the game in play.
+    if (ok && slot >= 0 && slot >= m_iProgress) save_set::KeepNewestCopy(GetProfilePath(-1), slot, kSender);
     if (ok) {
         // The new "save.dat" carries the current layout.
         m_fVersion = kVersion;

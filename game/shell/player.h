@@ -253,6 +253,9 @@ private:
     // upgrades from the newest level's save below that reads whole. The
     // slot of that save, whose island is loaded (-2: none).
     int RestoreEarned(int slot);
+    // A numbered save damaged or lost is put back from its second copy
+    // (save_set::PutBackNewestCopy), once a run.
+    void PutBackNewestSave(int slot);
     // The island of the save RestoreEarned chose (-2: a fresh island), read
     // as that save's own.
     void LoadIslandOfSave(cIsland* island, int from);
@@ -330,4 +333,11 @@ private:
     // A lost file the player was not yet told of, though a save mended it.
     bool m_bMissingUntold = false;
     std::vector<int32_t> m_ToldSlots;
+    // The notice of the game in play still to be told, as its record on
+    // disk holds it (save_set::kUntoldNotice): raised before the files are
+    // changed for it, cleared once told.
+    mutable eLoadNotice m_eUntold = e_noticeNone;
+    void NoteUntold(eLoadNotice notice) const;
+    // Numbered slots put back from their second copy in this run.
+    std::vector<int32_t> m_RestoredSlots;
 };

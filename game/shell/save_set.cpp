@@ -119,6 +119,12 @@ std::string DropOldestBad(const std::string& native)
     return oldest;
 }
 
+bool IsThere(const vek::filename& file)
+{
+    const std::string native = vek::platform::ToNativePath(file.path);
+    return vek::platform::PathExists(native) || vek::platform::IsSymlink(native);
+}
+
 namespace {
 
 // The name the next ".bad" copy takes. When every name is taken, the newest
@@ -187,15 +193,10 @@ bool GivesUpWin(const cSetParts& parts)
 
 vek::filename LossRecord(const vek::filename& part, bool gameInPlay)
 {
-    namespace fs = vek::platform;
-    const auto there = [](const vek::filename& f) {
-        const std::string native = fs::ToNativePath(f.path);
-        return fs::PathExists(native) || fs::IsSymlink(native);
-    };
-    if (part.empty() || there(part)) return part;
+    if (part.empty() || IsThere(part)) return part;
     const vek::filename folder(part.GetDir());
     const vek::filename save = vek::AppendPath(folder, "save.dat");
-    return gameInPlay && !there(save) ? vek::AppendPath(folder, "player.dat") : save;
+    return gameInPlay && !IsThere(save) ? vek::AppendPath(folder, "player.dat") : save;
 }
 
 std::vector<vek::filename> NumberedFolders(const vek::filename& folder)
@@ -216,20 +217,30 @@ namespace {
 // Asked of every file of a profile as it is listed: a file that cannot be
 // read (a named pipe, one without permission) carries none, and is left
 // to its reader to tell of.
-bool CarriesCheckedMark(const vek::filename& file)
+// The mark a plain file carries and its stamp; e_none when it is no plain
+// file or cannot be read.
+eMark MarkOfFile(const vek::filename& file, uint32_t* stamp)
 {
+    *stamp = 0;
     vek::platform::cNativeFile f;
-    if (!f.Open(vek::platform::ToNativePath(file.path), "rb")) return false;
+    const std::string native = vek::platform::ToNativePath(file.path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(native, error) || !f.Open(native, "rb")) return eMark::e_none;
     const int64_t length = f.GetLength();
     if (length < static_cast<int64_t>(kMarkBytes) || static_cast<uint64_t>(length) > vek::cDataManager::kMaxWholeFile)
-        return false;
+        return eMark::e_none;
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    if (f.Read(bytes.data(), 1, bytes.size()) != bytes.size()) return false;
+    if (f.Read(bytes.data(), 1, bytes.size()) != bytes.size()) return eMark::e_none;
     vek::cBitStream stream;
     stream.SetData(std::move(bytes));
-    uint32_t stamp = 0;
     float version = 0.0f;
-    return TakeMark(stream, &stamp, &version) == eMark::e_checked;
+    return TakeMark(stream, stamp, &version);
+}
+
+bool CarriesCheckedMark(const vek::filename& file)
+{
+    uint32_t stamp = 0;
+    return MarkOfFile(file, &stamp) == eMark::e_checked;
 }
 
 // The profile's files, each with its name in the folder ("player.dat",
@@ -359,6 +370,163 @@ void EndConversion(const vek::filename& folder)
     if (fs::PathExists(journal) && !fs::IsFolder(journal)) fs::RemoveFile(journal);
 }
 
+namespace {
+
+constexpr const char* kSetNames[] = {"level.dat", "island.dat", "save.dat"};
+
+} // namespace
+
+cSetLook LookAtSet(const vek::filename& folder)
+{
+    cSetLook look;
+    uint32_t stamp = 0;
+    look.saveChecked = MarkOfFile(vek::AppendPath(folder, "save.dat"), &stamp) == eMark::e_checked;
+    look.stamp = look.saveChecked ? stamp : 0;
+    look.whole = look.saveChecked;
+    for (const char* name : {"level.dat", "island.dat"}) {
+        const vek::filename part = vek::AppendPath(folder, name);
+        const bool there = IsThere(part);
+        (name[0] == 'l' ? look.level : look.island) = there;
+        uint32_t partStamp = 0;
+        if (there && (MarkOfFile(part, &partStamp) != eMark::e_checked || partStamp != look.stamp)) look.whole = false;
+    }
+    return look;
+}
+
+bool PutsBackFromCopy(const cSetLook& own, const cSetLook& copy)
+{
+    if (!copy.whole) return false;
+    if (own.saveChecked && own.stamp != copy.stamp) return false;
+    return !own.whole || (copy.level && !own.level) || (copy.island && !own.island);
+}
+
+namespace {
+
+vek::filename NewestCopyFolder(const vek::filename& profile)
+{
+    return vek::filename(vek::AppendPath(profile, kNewestCopy).path + "/");
+}
+
+vek::filename SlotFolder(const vek::filename& base, int slot)
+{
+    return vek::filename(vek::AppendPath(base, std::to_string(slot)).path + "/");
+}
+
+// The file's bytes written over `to` (removed when `from` is not there).
+bool CopySetFile(const vek::filename& from, const vek::filename& to)
+{
+    namespace fs = vek::platform;
+    if (!IsThere(from)) return !IsThere(to) || fs::RemoveFile(fs::ToNativePath(to.path));
+    vek::cBitStream bytes;
+    return vek::cDataManager::ReadBinary(&bytes, from) == vek::cDataManager::Ok &&
+           vek::cDataManager::WriteBinary(&bytes, to) == vek::cDataManager::Ok;
+}
+
+} // namespace
+
+bool KeepNewestCopy(const vek::filename& profile, int slot, const char* sender)
+{
+    namespace fs = vek::platform;
+    const vek::filename copies = NewestCopyFolder(profile);
+    const vek::filename to = SlotFolder(copies, slot);
+    const vek::filename from = SlotFolder(profile, slot);
+    vek::cFileSystem files;
+    bool ok = files.IsFolder(to) || files.CreateFolder(to);
+    // "save.dat" last: a copy cut short holds files of two saves, which
+    // their stamps tell, and is never put back.
+    for (const char* name : kSetNames)
+        if (ok) ok = CopySetFile(vek::AppendPath(from, name), vek::AppendPath(to, name));
+    if (!ok) {
+        vek::LogWarning(sender, "The second copy of %s could not be written\n", from.path);
+        return false;
+    }
+    for (const vek::filename& entry : NumberedFolders(copies))
+        if (entry.GetFile() != std::to_string(slot)) fs::RemoveTree(fs::ToNativePath(entry.path));
+    return true;
+}
+
+bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sender)
+{
+    namespace fs = vek::platform;
+    const vek::filename copy = SlotFolder(NewestCopyFolder(profile), slot);
+    if (!fs::IsFolder(fs::ToNativePath(copy.path))) return false;
+    const vek::filename own = SlotFolder(profile, slot);
+    if (!PutsBackFromCopy(LookAtSet(own), LookAtSet(copy))) return false;
+    vek::cFileSystem files;
+    if (!files.IsFolder(own) && !files.CreateFolder(own)) return false;
+    for (const char* name : kSetNames) {
+        const vek::filename target = vek::AppendPath(own, name);
+        const vek::filename from = vek::AppendPath(copy, name);
+        // What is there is the player's: kept before it is replaced (a
+        // file the same as its copy needs neither).
+        std::vector<uint8_t> there, copied;
+        const std::string native = fs::ToNativePath(target.path);
+        if (ReadBytes(native, &there) && ReadBytes(fs::ToNativePath(from.path), &copied) && there == copied) continue;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(native, error))
+            KeepAsBad(target);
+        else if (IsThere(target) && !MoveAsideAsBad(target, sender))
+            return false;
+        if (!CopySetFile(from, target)) {
+            vek::LogWarning(sender, "%s could not be put back from its second copy\n", target.path);
+            return false;
+        }
+    }
+    vek::LogWarning(sender, "The save in %s was damaged or lost; it is put back from its second copy\n", own.path);
+    return true;
+}
+
+std::vector<int> RestoreOrder(int slot, int progress, int continueLevel, bool gameInPlayWhole, int levelCount)
+{
+    std::vector<int> order;
+    const int won = std::clamp(slot >= 0 ? std::min(slot, progress) : progress, 0, levelCount);
+    if (slot >= 0) {
+        for (int k = slot + 1; k <= std::min(progress, levelCount - 1); ++k) order.push_back(k);
+        const bool replay = continueLevel >= 0 && continueLevel < slot;
+        if (!replay && gameInPlayWhole) order.push_back(-1);
+    }
+    for (int k = std::min(slot >= 0 ? slot - 1 : won, levelCount - 1); k >= 0; --k)
+        if (k != slot) order.push_back(k);
+    return order;
+}
+
+int ReadUntoldNotice(const vek::filename& folder, const char* sender)
+{
+    namespace fs = vek::platform;
+    const vek::filename file = vek::AppendPath(folder, kUntoldNotice);
+    if (!IsThere(file)) return 0;
+    vek::cBitStream record;
+    uint32_t stamp = 0;
+    float version = 0.0f;
+    if (vek::cDataManager::ReadBinary(&record, file) == vek::cDataManager::Ok &&
+        TakeMark(record, &stamp, &version) == eMark::e_checked && record.BytesLeft() == 4) {
+        const int32_t kind = record.ReadInt();
+        if (kind >= 0 && kind <= kMostNoticeKind) return kind;
+    }
+    vek::LogWarning(sender, "%s is damaged; it is kept as .bad and holds no notice\n", file.path);
+    MoveAsideAsBad(file, sender);
+    return 0;
+}
+
+bool WriteUntoldNotice(const vek::filename& folder, int kind, const char* sender)
+{
+    vek::cBitStream body;
+    body.WriteInt(kind);
+    const vek::cBitStream record = Remarked(body, 0, 0.0f);
+    const vek::filename file = vek::AppendPath(folder, kUntoldNotice);
+    if (vek::cDataManager::WriteBinary(&record, file) == vek::cDataManager::Ok) return true;
+    vek::LogWarning(sender, "%s cannot be written; a program ended before the notice shows leaves it untold\n",
+                    file.path);
+    return false;
+}
+
+void ClearUntoldNotice(const vek::filename& folder)
+{
+    namespace fs = vek::platform;
+    const std::string native = fs::ToNativePath(vek::AppendPath(folder, kUntoldNotice).path);
+    if (fs::PathExists(native) && !fs::IsFolder(native)) fs::RemoveFile(native);
+}
+
 void AppendMark(vek::cBitStream& out, uint32_t stamp, float version)
 {
     for (uint8_t byte : MarkFor(BytesOf(out), stamp, version)) out.WriteByte(byte);
@@ -452,7 +620,8 @@ bool MoveAsideAsBad(const vek::filename& file, const char* sender)
 {
     namespace fs = vek::platform;
     const std::string native = fs::ToNativePath(file.path);
-    if (!fs::PathExists(native)) return true;
+    // (A link to nothing, or in a loop, is there too: it goes aside.)
+    if (!IsThere(file)) return true;
     // Bytes kept already need no second copy.
     if (WasKeptAsBad(file) && fs::RemoveFile(native)) return true;
     const std::string bad = TakeBadName(native);

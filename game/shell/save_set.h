@@ -85,6 +85,67 @@ void EndConversion(const vek::filename& folder);
 // The numbered sub-folders of the profile's folder (the levels' own saves).
 std::vector<vek::filename> NumberedFolders(const vek::filename& folder);
 
+// ---- the second place of the newest level's save ----
+
+// The newest level's own save (the one the progress reached last) is kept
+// a second time, in "newest/<n>/" of the profile's folder, by the save that
+// writes it. A replay of an earlier level writes only the game in play, so
+// what that save holds beyond its level (the funds, the upgrades, the
+// island with the building just bought) outlives the loss of its numbered
+// folder: no earlier save, nor a replay's game in play, holds it.
+constexpr const char* kNewestCopy = "newest";
+// What a save's three files are, as far as putting one back goes.
+struct cSetLook {
+    bool saveChecked = false;  // save.dat carries today's mark, its checksum matching
+    uint32_t stamp = 0;        // save.dat's stamp (0 when not checked)
+    bool whole = false;        // save.dat checked, and each other file there carrying its mark and stamp
+    bool level = false;        // level.dat there
+    bool island = false;       // island.dat there
+};
+cSetLook LookAtSet(const vek::filename& folder);
+// Whether the slot's own set is to be put back from the copy: the copy is
+// whole, and the slot's set is not (or lacks a part the copy of the same
+// save has). A slot whose save.dat is whole with another stamp is a later
+// save than the copy (cut short before the copy was written): left.
+bool PutsBackFromCopy(const cSetLook& own, const cSetLook& copy);
+// After the newest level's save was written whole: its files copied into
+// "newest/<slot>/", "save.dat" last, and a copy of an earlier level given
+// up. False, with a warning, when it could not be written.
+bool KeepNewestCopy(const vek::filename& profile, int slot, const char* sender);
+// The slot's set put back from its copy, the files it replaces kept as
+// ".bad": true when it was.
+bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sender);
+
+// ---- which save restores a lost one ----
+
+// The saves whose island, funds and upgrades come back together when the
+// save of `slot` (-1: the game in play) cannot be read, in the order they
+// are tried (the first that reads whole wins). For a level's own save: the
+// later levels' saves up to the progress, then the game in play when it is
+// a later moment (read whole, and not a replay of an earlier level, which
+// started from an earlier save); for the game in play, the newest level's
+// save. Only then, handing out less than was held rather than more, the
+// earlier levels' saves, the newest first. (The newest level's own save is
+// put back from its second copy before any of these is tried.)
+std::vector<int> RestoreOrder(int slot, int progress, int continueLevel, bool gameInPlayWhole, int levelCount);
+
+// ---- what the player is still to hear ----
+
+// A notice of the profile's files the player is still to hear: written
+// whole before a start changes any file for what it found (keeps a copy,
+// writes a file again, moves one aside), removed once the player has been
+// told. A start after a program ended in between finds it and tells; what
+// was told is never inferred from the copies kept.
+constexpr const char* kUntoldNotice = "notice.untold";
+// The kinds are the profile's load notices, 1 to kMostNoticeKind.
+constexpr int kMostNoticeKind = 4;
+// The notice's kind (0 none). A record that is not whole is logged and
+// moved aside as ".bad", and holds none.
+int ReadUntoldNotice(const vek::filename& folder, const char* sender);
+// False, with a warning, when it could not be written.
+bool WriteUntoldNotice(const vek::filename& folder, int kind, const char* sender);
+void ClearUntoldNotice(const vek::filename& folder);
+
 // ---- "player.dat" and its copy ----
 
 // What reading one of the two progress files found.
@@ -184,6 +245,10 @@ uint32_t BytesKey(const vek::cBitStream& stream);
 // The stamp of the save in the folder (its "save.dat"'s mark, checked or
 // unchecked); 0 when it has none, is damaged or cannot be read.
 uint32_t SavedStamp(const vek::filename& folder);
+
+// Whether something is at the file's name: a file, a folder, a link
+// (to nothing, or in a loop, too).
+bool IsThere(const vek::filename& file);
 
 // The first ".bad" name of the file (a native path) nothing holds yet:
 // "<name>.bad", then "<name>.bad1" up to "<name>.bad99"; "" when all are

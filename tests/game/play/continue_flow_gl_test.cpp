@@ -1287,6 +1287,60 @@ TEST_F(ContinueLevel, AProfileCopiedAtAnyMomentHoldsOneMomentOfTheGame)
     Stop();
 }
 
+// Levels 0 to 4 won and their buildings bought, upgrade 2 bought before
+// level 5's save was written; then level 4 replayed from the map and left.
+// Level 5's island, or its whole folder, lost: level 5 from the map starts
+// with that save's funds, upgrades and island, never an earlier save's.
+TEST_F(ContinueLevel, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsSaved)
+{
+    namespace fs = std::filesystem;
+    StartToMainMenu();
+    HintsOff();
+    cPlayer* player = Player();
+    for (int level = 0; level < 5; ++level) {
+        player->m_Results.push_back(0);
+        player->m_Times.push_back(60.0f);
+        cHouse* house = LevelHouse(level);
+        ASSERT_NE(house, nullptr);
+        house->iState = cHouse::e_stateBuilt;
+        player->m_iIslandMoney = level == 4 ? 215 : 40 * (level + 1);
+        if (level == 4) player->m_Upgrades.Upgrade(cUpgrades::e_upBinVolume);
+        ASSERT_TRUE(g_pGarden->AdvanceProgress());
+    }
+    const cKeptPicture newest = Kept();
+    ASSERT_TRUE(Press("main", "btStart"));
+    Run(60);
+    if (Shown("hint")) Press("hint", "close");
+    StartLevelFromTheMap(4);
+    ASSERT_TRUE(Press("mission_start", "ok"));
+    Run(60);
+    OpenPauseMenu(false);
+    ASSERT_TRUE(Press("escape", "btEnd"));
+    ASSERT_TRUE(Press("messagebox", "ok", 30));
+    ASSERT_TRUE(Shown("main"));
+    ASSERT_EQ(Player()->m_iContinueLevel, 4);
+    Stop();
+    const std::string moment = m_strDir + "/replay";
+    fs::copy(ProfileFolder(), moment, fs::copy_options::recursive);
+    for (const char* lost : {"5/island.dat", "5"}) {
+        SCOPED_TRACE(lost);
+        PutBack(moment);
+        fs::remove_all(ProfileFolder() + "/" + lost);
+        StartToMainMenu();
+        ASSERT_TRUE(Press("main", "btStart"));
+        ASSERT_EQ(BoxCommand(), "continue_last");
+        ASSERT_TRUE(ClickControl("messagebox", "cancel"));
+        Run(60);
+        if (Shown("hint")) Press("hint", "close");
+        StartLevelFromTheMap(5);
+        Run(20);
+        EXPECT_EQ(Kept().islandMoney, newest.islandMoney) << Kept().Text();
+        EXPECT_EQ(Kept().upgrades, newest.upgrades) << Kept().Text();
+        EXPECT_EQ(Kept().buildings, newest.buildings) << Kept().Text();
+        Stop();
+    }
+}
+
 // A win waiting for its building, then a fresh start of the same level
 // (the pause menu's restart on the result screen) whose start screen the
 // window's close ends: the win is still the one the profile holds, and

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -270,6 +271,64 @@ TEST(ProgressFilePick, TheOtherFileIsKeptAndWrittenAgainAndToldAsWhatItLost)
         parts.islandLost = bits & 8;
         EXPECT_EQ(save_set::GivesUpWin(parts), bits != 1 && (bits & 1)) << bits;
     }
+}
+
+// A lost save takes its island, funds and upgrades from the first save,
+// read whole, that is at least as late: the later levels' saves, then the
+// game in play unless it replays an earlier level; earlier saves only after
+// those. The newest level's save comes back from its second copy when the
+// copy is whole and the save is not, or lacks a part the copy of the same
+// save has; never over a whole save of another stamp.
+TEST(SaveSetRules, ALostSaveComesBackFromASaveAtLeastAsLate)
+{
+    struct cOrderRow {
+        const char* what;
+        int slot, progress, continueLevel;
+        bool gameInPlayWhole;
+        std::vector<int> order;
+    };
+    const cOrderRow orders[] = {
+        {"the newest level's, a replay in play", 5, 5, 4, true, {4, 3, 2, 1, 0}},
+        {"the newest level's, its own level in play", 5, 5, 5, true, {-1, 4, 3, 2, 1, 0}},
+        {"an earlier level's, a replay of a later one", 3, 5, 4, true, {4, 5, -1, 2, 1, 0}},
+        {"an earlier level's, the map", 3, 5, -1, true, {4, 5, -1, 2, 1, 0}},
+        {"an earlier level's, the game in play damaged", 3, 5, -1, false, {4, 5, 2, 1, 0}},
+        {"the first level's", 0, 0, -1, true, {-1}},
+        {"the game in play", -1, 5, 4, true, {5, 4, 3, 2, 1, 0}},
+        {"the game in play of a new profile", -1, 0, -1, true, {0}},
+    };
+    for (const cOrderRow& row : orders)
+        EXPECT_EQ(save_set::RestoreOrder(row.slot, row.progress, row.continueLevel, row.gameInPlayWhole, 21), row.order)
+            << row.what;
+
+    const auto look = [](bool checked, uint32_t stamp, bool whole, bool level, bool island) {
+        save_set::cSetLook l;
+        l.saveChecked = checked;
+        l.stamp = checked ? stamp : 0;
+        l.whole = whole;
+        l.level = level;
+        l.island = island;
+        return l;
+    };
+    const save_set::cSetLook copy = look(true, 7, true, true, true);
+    struct cPutRow {
+        const char* what;
+        save_set::cSetLook own, copy;
+        bool putBack;
+    };
+    const cPutRow puts[] = {
+        {"the same save, whole", copy, copy, false},
+        {"save.dat gone, or damaged", look(false, 0, false, true, true), copy, true},
+        {"the folder gone", look(false, 0, false, false, false), copy, true},
+        {"its island gone", look(true, 7, true, true, false), copy, true},
+        {"its field gone", look(true, 7, true, false, true), copy, true},
+        {"its island of another save", look(true, 7, false, true, true), copy, true},
+        {"a later save, whole", look(true, 8, true, true, true), copy, false},
+        {"a later save without its island", look(true, 8, true, true, false), copy, false},
+        {"a copy cut short", look(false, 0, false, false, false), look(true, 7, false, true, true), false},
+        {"no copy", look(false, 0, false, false, false), save_set::cSetLook(), false},
+    };
+    for (const cPutRow& row : puts) EXPECT_EQ(save_set::PutsBackFromCopy(row.own, row.copy), row.putBack) << row.what;
 }
 
 TEST_F(ProfileTest, FreshProfileWritesItsPlayerFileAsLaidOut)
@@ -603,28 +662,34 @@ TEST_F(ProfileTest, NamedPipesInPlaceOfTheFilesNeverBlockAndStay)
 // An older profile (no mark anywhere) whose player.dat names a level to
 // continue but whose save.dat is gone: told as lost, no game in play
 // offered, and none written again as a level without its money.
+// The same resting on the level map (no level to continue) has lost its
+// funds with it: told too.
 TEST_F(ProfileTest, AnOlderProfileWithoutItsSaveOffersNoGameToContinue)
 {
-    Out o;
-    o.F(0.9f).S("Old").I(1).I(1);
-    o.I(0).I(0).I(1).I(7).I(0).I(0).I(0).I(0);
-    ASSERT_TRUE(vektest::WriteFile(Path("o/player.dat"), o.b));
-    {
-        cPlayer p("o");
-        ASSERT_TRUE(p.LoadPlayer());
-        ASSERT_EQ(p.m_iContinueLevel, 1);
-        ASSERT_TRUE(p.Activate());
-        EXPECT_FALSE(p.HasGameToContinue());
-        EXPECT_EQ(p.TakeLoadNotice(), cPlayer::e_noticeMissing);
-        ASSERT_TRUE(p.SaveGame(-1));
-        ASSERT_TRUE(p.SavePlayer());
+    for (const int32_t continueLevel : {1, -1}) {
+        SCOPED_TRACE(continueLevel);
+        const std::string folder = "o" + std::to_string(continueLevel + 1);
+        Out o;
+        o.F(0.9f).S("Old").I(1).I(continueLevel);
+        o.I(0).I(0).I(1).I(7).I(0).I(0).I(0).I(0);
+        ASSERT_TRUE(vektest::WriteFile(Path(folder + "/player.dat"), o.b));
+        {
+            cPlayer p(folder);
+            ASSERT_TRUE(p.LoadPlayer());
+            ASSERT_EQ(p.m_iContinueLevel, continueLevel);
+            ASSERT_TRUE(p.Activate());
+            EXPECT_FALSE(p.HasGameToContinue());
+            EXPECT_EQ(p.TakeLoadNotice(), cPlayer::e_noticeMissing);
+            ASSERT_TRUE(p.SaveGame(-1));
+            ASSERT_TRUE(p.SavePlayer());
+        }
+        cPlayer again(folder);
+        ASSERT_TRUE(again.LoadPlayer());
+        ASSERT_TRUE(again.Activate());
+        EXPECT_EQ(again.m_iContinueLevel, -1);
+        EXPECT_FALSE(again.HasGameToContinue());
+        EXPECT_EQ(again.TakeLoadNotice(), cPlayer::e_noticeNone);
     }
-    cPlayer again("o");
-    ASSERT_TRUE(again.LoadPlayer());
-    ASSERT_TRUE(again.Activate());
-    EXPECT_EQ(again.m_iContinueLevel, -1);
-    EXPECT_FALSE(again.HasGameToContinue());
-    EXPECT_EQ(again.TakeLoadNotice(), cPlayer::e_noticeNone);
 }
 
 TEST_F(ProfileTest, ExtraEventFlagsAreReadAndDropped)
@@ -1019,6 +1084,143 @@ TEST_F(ProfileTest, AFileWhoseChecksumDoesNotMatchIsDamagedAsAWhole)
     }
 }
 
+// Levels 0 to 4 won, upgrade 2 bought after the last win and level 4's
+// building bought (level 5's save: funds 215, upgrade 2), then level 4
+// replayed from the map and left. Level 5's save lost (removed, its folder
+// removed, a bit flipped): level 5 starts with what that save held, never
+// an earlier save's, and is told once.
+TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsSaved)
+{
+    namespace fs = std::filesystem;
+    {
+        cPlayer a("r");
+        for (int k = 0; k <= 5; ++k) {
+            const cEarnedAwards earned = EarnedAwards(k);
+            a.m_iProgress = k;
+            a.m_Results.assign(static_cast<size_t>(k), 0);
+            a.m_iSorts = earned.iSorts;
+            a.m_iPlayerValue = earned.iBeds;
+            a.m_iAnimals = earned.iAnimals;
+            a.m_iIslandMoney = k == 5 ? 215 : 40 * k;
+            if (k == 5) a.m_Upgrades.SetLevel(2, 1);
+            ASSERT_TRUE(a.SaveGame(k));
+        }
+        ASSERT_TRUE(a.LoadGame(4));
+        a.m_iContinueLevel = 4;
+        a.m_iMoney = 30;
+        ASSERT_TRUE(a.SaveGame(-1));
+    }
+    const std::string moment = m_strDir + "/moment";
+    fs::copy(Path("r"), moment, fs::copy_options::recursive);
+    const std::function<void()> ways[] = {
+        [&] { fs::remove(Path("r/5/save.dat")); },
+        [&] { fs::remove_all(Path("r/5")); },
+        [&] {
+            Bytes bytes = Read("r/5/save.dat");
+            bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 4);
+            ASSERT_TRUE(vektest::WriteFile(Path("r/5/save.dat"), bytes));
+        },
+    };
+    for (size_t way = 0; way < std::size(ways); ++way) {
+        SCOPED_TRACE("way " + std::to_string(way));
+        fs::remove_all(Path("r"));
+        fs::copy(moment, Path("r"), fs::copy_options::recursive);
+        ways[way]();
+        for (int start = 0; start < 2; ++start) {
+            cPlayer p("r");
+            ASSERT_TRUE(p.LoadPlayer());
+            ASSERT_TRUE(p.Activate());
+            EXPECT_EQ(p.m_iContinueLevel, 4);
+            ASSERT_TRUE(p.LoadGame(5));
+            EXPECT_EQ(p.m_iIslandMoney, 215) << "start " << start;
+            EXPECT_EQ(p.m_Upgrades.GetLevel(2), 1) << "start " << start;
+            EXPECT_EQ(p.TakeLoadNotice(5), start == 0 ? cPlayer::e_noticeRestored : cPlayer::e_noticeNone);
+        }
+    }
+    // An earlier level's save, or its folder, lost has no second copy: told
+    // as lost (nothing of it is kept), with the funds of the next save.
+    for (const char* lost : {"r/3/save.dat", "r/3"}) {
+        SCOPED_TRACE(lost);
+        fs::remove_all(Path("r"));
+        fs::copy(moment, Path("r"), fs::copy_options::recursive);
+        fs::remove_all(Path(lost));
+        cPlayer p("r");
+        ASSERT_TRUE(p.LoadPlayer());
+        ASSERT_TRUE(p.Activate());
+        ASSERT_TRUE(p.LoadGame(3));
+        EXPECT_EQ(p.m_iIslandMoney, 160);
+        EXPECT_EQ(p.TakeLoadNotice(3), cPlayer::e_noticeMissing);
+    }
+}
+
+// A later player.dat beside a copy that pairs with the save: kept and
+// written again as the profile loads, told when the first menu shows. A
+// program ended before it showed (after the copy was kept, or after
+// player.dat was written again) tells at the next start; once told, no
+// start tells again.
+TEST_F(ProfileTest, WhatAStartFoundIsToldAfterAProgramEndedBeforeItShowedAndOnlyOnce)
+{
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(SaveLevelTwoInPlay("t"));
+    const std::string pair = m_strDir + "/pair";
+    fs::copy(Path("t"), pair, fs::copy_options::recursive);
+    {
+        cPlayer later("t");
+        ASSERT_TRUE(later.LoadPlayer());
+        ASSERT_TRUE(later.Activate());
+        later.m_iProgress = 3;
+        later.m_Results = {0, 1, 2};
+        ASSERT_TRUE(later.SaveGame(-1));
+    }
+    const Bytes laterPlayer = Read("t/player.dat");
+    for (const bool rewritten : {false, true}) {
+        SCOPED_TRACE(rewritten ? "ended after player.dat was written again" : "ended after its copy was kept");
+        fs::remove_all(Path("t"));
+        fs::copy(pair, Path("t"), fs::copy_options::recursive);
+        ASSERT_TRUE(vektest::WriteFile(Path("t/player.dat"), laterPlayer));
+        {
+            cPlayer ended("t");
+            ASSERT_TRUE(ended.LoadPlayer());
+            ASSERT_TRUE(ended.Activate());
+            ASSERT_TRUE(Exists("t/player.dat.bad"));
+        }
+        if (!rewritten) {
+            ASSERT_TRUE(vektest::WriteFile(Path("t/player.dat"), laterPlayer));
+        }
+        for (int start = 0; start < 2; ++start) {
+            cPlayer p("t");
+            ASSERT_TRUE(p.LoadPlayer());
+            ASSERT_TRUE(p.Activate());
+            EXPECT_EQ(p.m_iProgress, 2);
+            EXPECT_EQ(p.TakeLoadNotice(), start == 0 ? cPlayer::e_noticeDamaged : cPlayer::e_noticeNone)
+                << "start " << start;
+        }
+    }
+}
+
+// A player.dat that is a link to a device or in a loop is read from its
+// copy and written again; it is said to be kept as .bad only where a .bad
+// is there.
+TEST_F(ProfileTest, APlayerFileThatIsALinkIsSaidKeptOnlyWhereACopyIs)
+{
+    ASSERT_TRUE(SaveLevelTwoInPlay("l"));
+    const Bytes copy = Read("l/player.bak");
+    for (const char* to : {"/dev/null", "player.dat"}) {
+        SCOPED_TRACE(to);
+        vektest::RemoveBadCopies(Path("l/player.dat"));
+        std::remove(Path("l/player.dat").c_str());
+        ASSERT_EQ(symlink(to, Path("l/player.dat").c_str()), 0);
+        const int saidKept = Logged("kept as .bad");
+        cPlayer p("l");
+        ASSERT_TRUE(p.LoadPlayer());
+        EXPECT_EQ(p.m_iProgress, 2);
+        EXPECT_EQ(Read("l/player.dat"), copy);
+        struct stat st{};
+        const bool kept = lstat(Path("l/player.dat.bad").c_str(), &st) == 0;
+        EXPECT_EQ(Logged("kept as .bad") - saidKept, kept ? 1 : 0);
+    }
+}
+
 // A checked profile (its folder holds the copy of "player.dat") was written
 // whole by today's game: a file there that claims an older layout (its
 // mark's magic flipped, its mark cut off, or the mark before the checksum in
@@ -1076,16 +1278,16 @@ TEST_F(ProfileTest, InACheckedProfileNoFileIsTrustedForClaimingAnOlderLayoutOrFo
                 EXPECT_EQ(p.m_iIslandMoney, 100);
                 EXPECT_EQ(p.m_Upgrades.GetLevel(0), 1);
             } else {
-                // Level 2 starts with the funds and upgrades of one whole
-                // save: the game in play, the one after it.
-                EXPECT_EQ(p.m_iIslandMoney, 130);
+                // Level 2 starts as its own save held it: the newest
+                // level's save is put back from its second copy.
+                EXPECT_EQ(p.m_iIslandMoney, 100);
                 EXPECT_EQ(p.m_Upgrades.GetLevel(0), 1);
             }
         }
     }
 
-    // Gone: "player.dat" (its copy keeps the profile), a level's own save
-    // up to the progress (told; one whole save's funds).
+    // Gone: "player.dat" (its copy keeps the profile), the newest level's
+    // own save (put back from its second copy, and told so).
     ASSERT_TRUE(vektest::WriteFile(Path("k/player.bak"), player));
     ASSERT_TRUE(vektest::WriteFile(Path("k/save.dat"), save));
     ASSERT_TRUE(vektest::WriteFile(Path("k/2/save.dat"), slot));
@@ -1106,8 +1308,8 @@ TEST_F(ProfileTest, InACheckedProfileNoFileIsTrustedForClaimingAnOlderLayoutOrFo
         cPlayer p("k");
         ASSERT_TRUE(p.LoadPlayer());
         ASSERT_TRUE(p.LoadGame(2));
-        EXPECT_EQ(p.TakeLoadNotice(2), cPlayer::e_noticeDamaged);
-        EXPECT_EQ(p.m_iIslandMoney, 130);
+        EXPECT_EQ(p.TakeLoadNotice(2), cPlayer::e_noticeRestored);
+        EXPECT_EQ(p.m_iIslandMoney, 100);
         EXPECT_EQ(p.m_Upgrades.GetLevel(0), 1);
     }
 }

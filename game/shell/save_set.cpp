@@ -267,8 +267,6 @@ bool AnyProfileFile(const vek::filename& folder, Stop stop)
     return false;
 }
 
-bool IsThere(const vek::filename& file) { return vek::platform::PathExists(vek::platform::ToNativePath(file.path)); }
-
 // A file of an older layout: there, without today's mark.
 bool IsOlderFile(const vek::filename& file) { return IsThere(file) && !CarriesCheckedMark(file); }
 

@@ -1385,6 +1385,74 @@ TEST_F(ProfileTest, WithoutItsCopyAProfileOfTodaysMarksTrustsNoFileThatClaimsAnO
     EXPECT_LE(p.m_iIslandMoney, 130);
 }
 
+// Whether a profile's files without today's mark are read in an older
+// layout: only while a conversion is under way, its journal there and a
+// file it names still without the mark. A journal of an earlier game names
+// none: its conversion is under way while a level's own save, or a
+// "player.dat" that can still be a moment of it, lacks the mark. A journal
+// left when every file carries the mark is removed.
+TEST_F(ProfileTest, FilesWithoutTheMarkAreOlderOnlyWhileAConversionIsUnderWay)
+{
+    // 'm' today's mark; 'o' none (a "player.dat" of today's layout); '8'
+    // none, a "player.dat" of 0.8.
+    using cFiles = std::vector<std::pair<const char*, char>>;
+    const auto write = [&](const cFiles& files) {
+        for (const auto& [name, kind] : files) {
+            const Bytes body = std::string(name) == "player.dat" ? PlayerDatOf(kind == '8' ? 0.8f : 0.9f, "P", 1) : "x";
+            ASSERT_TRUE(vektest::WriteFile(Path(std::string("t/") + name), kind == 'm' ? vektest::Marked(body, 1, 0.9f) : body));
+        }
+    };
+    enum eJournal { e_none, e_begun, e_earlier };
+    struct cRow {
+        const char* what;
+        cFiles before;  // as the conversion begins
+        eJournal journal;
+        cFiles after;   // written over them since
+        bool checked;
+    };
+    const cFiles older = {{"player.dat", 'o'}, {"save.dat", 'o'}, {"1/save.dat", 'o'}};
+    const cFiles marked = {{"player.dat", 'm'}, {"save.dat", 'm'}, {"1/save.dat", 'm'}};
+    const cRow rows[] = {
+        {"a new profile", {}, e_none, {}, false},
+        {"an older profile", older, e_none, {}, false},
+        {"every file marked", marked, e_none, {}, true},
+        {"a level's save marked in an older profile", older, e_begun, {{"1/save.dat", 'm'}}, false},
+        {"all but player.dat marked", older, e_begun, {{"1/save.dat", 'm'}, {"save.dat", 'm'}}, false},
+        {"all but the game in play marked", older, e_begun, {{"1/save.dat", 'm'}, {"player.dat", 'm'}}, false},
+        {"every file it names marked", older, e_begun, marked, true},
+        {"a file it does not name without the mark", {{"player.dat", 'o'}}, e_begun,
+         {{"player.dat", 'm'}, {"save.dat", 'o'}}, true},
+        {"earlier: a level's save without the mark", marked, e_earlier, {{"1/save.dat", 'o'}}, false},
+        {"earlier: an older player.dat beside a marked game", marked, e_earlier, {{"player.dat", '8'}}, false},
+        {"earlier: player.dat of today's layout beside a marked game", marked, e_earlier, {{"player.dat", 'o'}}, true},
+        {"earlier: the game in play beside a marked player.dat", marked, e_earlier, {{"save.dat", 'o'}}, true},
+        {"earlier: every file marked", marked, e_earlier, {}, true},
+    };
+    const vek::filename folder("{AppPath}/profile/t/");
+    const std::string journal = std::string("t/") + save_set::kConversionJournal;
+    for (const cRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        vek::platform::RemoveTree(Path("t"));
+        write(row.before);
+        if (row.journal == e_begun) {
+            ASSERT_TRUE(save_set::BeginConversion(folder));
+        }
+        if (row.journal == e_earlier) {
+            ASSERT_TRUE(vektest::WriteFile(Path(journal), vektest::Marked("a conversion to today's marks is under way", 0, 0.0f)));
+        }
+        write(row.after);
+        EXPECT_EQ(save_set::IsCheckedProfile(folder), row.checked);
+        EXPECT_EQ(Exists(journal), row.journal != e_none && !row.checked);
+    }
+    // A name in the journal beyond the profile's own files is never looked at.
+    vek::platform::RemoveTree(Path("t"));
+    write(marked);
+    write({{"../u/player.dat", 'o'}});
+    ASSERT_TRUE(vektest::WriteFile(
+        Path(journal), vektest::Marked("files of an older layout as the conversion began:\n../u/player.dat\n", 0, 0.0f)));
+    EXPECT_TRUE(save_set::IsCheckedProfile(folder));
+}
+
 // The journal of a conversion that ended between writing the copy and
 // removing the journal, the copy lost since: every file of the profile
 // carries today's mark, so no conversion is under way and the profile is

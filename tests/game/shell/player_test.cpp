@@ -1647,11 +1647,11 @@ TEST_F(ProfileTest, ALeftoverFolderInPlaceOfAPartOfTheSaveIsMovedAside)
     EXPECT_EQ(q.m_iMoney, 50);
 }
 
-// A copy of "player.dat" that is no file (a folder, a named pipe) is moved
-// aside as ".bad" and written again at once: the profile never runs on
-// without a copy, no save leaves "player.bak.next" beside it, and the log
-// tells it once. The player hears of it only when "player.dat" does not
-// hold what the copy held.
+// A copy of "player.dat" that is no file (a folder, a named pipe, a link to
+// a device or in a loop) is moved aside as ".bad" and written again at
+// once: the profile never runs on without a copy, no save leaves
+// "player.bak.next" beside it, and the log tells it once. The player hears
+// of it only when "player.dat" does not hold what the copy held.
 TEST_F(ProfileTest, ACopyThatIsNoFileIsMovedAsideAndWrittenAgain)
 {
     // A start and an exit from the level map: the game in play saved with
@@ -1666,13 +1666,16 @@ TEST_F(ProfileTest, ACopyThatIsNoFileIsMovedAsideAndWrittenAgain)
         p.SavePlayer();
         return std::make_pair(loaded, notice);
     };
-    for (const std::string kind : {"a folder", "a named pipe", "a folder, player.dat missing"}) {
+    for (const std::string kind :
+         {"a folder", "a named pipe", "a link to a device", "a link in a loop", "a folder, player.dat missing"}) {
         SCOPED_TRACE(kind);
         vek::platform::RemoveTree(Path("c"));
         startAndExit(10);
         ASSERT_EQ(std::remove(Path("c/player.bak").c_str()), 0);
         if (kind == "a named pipe") {
             ASSERT_EQ(mkfifo(Path("c/player.bak").c_str(), 0600), 0);
+        } else if (kind.compare(0, 6, "a link") == 0) {
+            ASSERT_EQ(symlink(kind == "a link in a loop" ? "player.bak" : "/dev/null", Path("c/player.bak").c_str()), 0);
         } else {
             ASSERT_EQ(mkdir(Path("c/player.bak").c_str(), 0700), 0);
             ASSERT_TRUE(vektest::WriteFile(Path("c/player.bak/kept"), "x"));
@@ -1695,7 +1698,8 @@ TEST_F(ProfileTest, ACopyThatIsNoFileIsMovedAsideAndWrittenAgain)
             EXPECT_FALSE(Exists("c/player.bak.next"));
         }
         EXPECT_EQ(Logged("player.bak is not a file"), logged + 1);
-        EXPECT_TRUE(Exists(kind == "a named pipe" ? "c/player.bak.bad" : "c/player.bak.bad/kept"));
+        struct stat kept{};
+        EXPECT_EQ(lstat(Path(kind.compare(0, 8, "a folder") == 0 ? "c/player.bak.bad/kept" : "c/player.bak.bad").c_str(), &kept), 0);
         cPlayer q("c");
         ASSERT_TRUE(q.LoadPlayer());
         ASSERT_TRUE(q.Activate());

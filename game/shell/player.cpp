@@ -35,7 +35,7 @@
 namespace {
 
 constexpr const char* kSender = "cPlayer";
-constexpr float kVersion = 0.9f;
+constexpr float kVersion = save_set::kTodaysLayout;
 
 // Price of the next level by upgrade index and current level; 0 at the top.
 constexpr int kPrices[cUpgrades::kCount][3] = {
@@ -1040,9 +1040,12 @@ bool cPlayer::SavePlayer()
         m_Saved = TakeProgress();
         if (whole && !saveFirst) whole = ConvertGameInPlay(folder, 1);
         if (whole) {
+            // Every file carries the mark: the journal goes before the copy
+            // is there, so that a journal never outlives the conversion
+            // beside a copy that may be lost later.
+            save_set::EndConversion(folder);
             if (WriteFile(out, folder, save_set::kPlayerCopy, false)) {
                 m_bCheckedProfile = true;
-                save_set::EndConversion(folder);
             } else {
                 vek::LogWarning(kSender, "The copy of %s could not be written; the profile is saved without it\n",
                                 vek::AppendPath(folder, "player.dat").path);
@@ -1485,6 +1488,9 @@ bool cPlayer::SaveGame(int slot)
     }
     // A damaged "player.dat" read at the start is kept beside the new one.
     if (ok && withPlayer && m_bPlayerDamaged) save_set::KeepAsBad(playerFile);
+    // Committed, every file of an older profile carries the mark: its
+    // journal goes before the copy is put in place.
+    if (ok && withCopy) save_set::EndConversion(folder);
     save_set::PutInPlace(parts, ok);
     // The newest level's save outlives a replay of an earlier one, which
     // writes only the game in play.
@@ -1492,10 +1498,7 @@ bool cPlayer::SaveGame(int slot)
     if (ok) {
         // The new "save.dat" carries the current layout.
         m_fVersion = kVersion;
-        if (withCopy) {
-            m_bCheckedProfile = true;
-            save_set::EndConversion(folder);
-        }
+        if (withCopy) m_bCheckedProfile = true;
         if (withPlayer) {
             m_uPlayStamp = m_uSetStamp;
             m_bGameInPlayLost = false;

@@ -3,9 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/bitstream.h"
@@ -241,23 +243,74 @@ bool CarriesCheckedMark(const vek::filename& file)
     return MarkOfFile(file, &stamp) == eMark::e_checked;
 }
 
-// The first of the profile's files for which `stop` is true: "player.dat"
-// first (today's game writes it at every exit), then the game in play's
-// set, then each numbered save's. False when there is none.
+// The profile's files, each with its name in the folder ("player.dat",
+// "2/save.dat"): "player.dat" first (today's game writes it at every
+// exit), then the game in play's set, then each numbered save's.
+std::vector<std::pair<std::string, vek::filename>> ProfileFiles(const vek::filename& folder)
+{
+    std::vector<std::pair<std::string, vek::filename>> files;
+    for (const char* name : {"player.dat", "save.dat", "level.dat", "island.dat"})
+        files.emplace_back(name, vek::AppendPath(folder, name));
+    for (const vek::filename& entry : NumberedFolders(folder))
+        for (const char* name : {"save.dat", "level.dat", "island.dat"})
+            files.emplace_back(entry.GetFile() + "/" + name, vek::AppendPath(entry, name));
+    return files;
+}
+
+// The first of the profile's files for which `stop` is true; false when
+// there is none.
 template <class Stop>
 bool AnyProfileFile(const vek::filename& folder, Stop stop)
 {
-    for (const char* name : {"player.dat", "save.dat", "level.dat", "island.dat"})
-        if (stop(vek::AppendPath(folder, name))) return true;
-    for (const vek::filename& entry : NumberedFolders(folder))
-        for (const char* name : {"save.dat", "level.dat", "island.dat"})
-            if (stop(vek::AppendPath(entry, name))) return true;
+    for (const auto& file : ProfileFiles(folder))
+        if (stop(file.second)) return true;
     return false;
 }
 
+// A file of an older layout: there, without today's mark.
+bool IsOlderFile(const vek::filename& file) { return IsThere(file) && !CarriesCheckedMark(file); }
+
+// The journal's first line; the names of the files still of an older
+// layout when the conversion began follow, one a line.
+constexpr const char* kJournalList = "files of an older layout as the conversion began:\n";
+
+// Whether an older profile's conversion is under way: its journal is there
+// and a file it has yet to mark still lacks today's mark. A journal whose
+// files all carry it was left by a conversion that ended (before the copy
+// took over its part, the copy lost since): files without the mark are
+// then damaged like those of any checked profile.
 bool IsConversionUnderWay(const vek::filename& folder)
 {
-    return CarriesCheckedMark(vek::AppendPath(folder, kConversionJournal));
+    const vek::filename journal = vek::AppendPath(folder, kConversionJournal);
+    std::vector<uint8_t> bytes;
+    if (!CarriesCheckedMark(journal) || !ReadBytes(vek::platform::ToNativePath(journal.path), &bytes) ||
+        bytes.size() < kMarkBytes)
+        return false;
+    const std::string body(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(kMarkBytes));
+    const std::vector<std::pair<std::string, vek::filename>> files = ProfileFiles(folder);
+    if (body.compare(0, std::string(kJournalList).size(), kJournalList) == 0) {
+        // Only the profile's own files are looked at, never a name the
+        // journal holds beyond them.
+        for (const auto& [name, file] : files)
+            if (body.find("\n" + name + "\n") != std::string::npos && IsOlderFile(file)) return true;
+        return false;
+    }
+    // A journal of an earlier game names no file. Its conversion marks the
+    // levels' own saves first and "player.dat" next to last: it is under way
+    // while one of those lacks the mark. An unmarked "player.dat" of today's
+    // layout beside a game in play carrying today's mark is no moment of it
+    // (such a game is marked after that "player.dat"): it was damaged since.
+    for (size_t i = 4; i < files.size(); ++i)
+        if (IsOlderFile(files[i].second)) return true;
+    if (!IsOlderFile(files[0].second)) return false;
+    std::vector<uint8_t> player;
+    float layout = 0.0f;
+    if (ReadBytes(vek::platform::ToNativePath(files[0].second.path), &player) && player.size() >= 4) {
+        vek::cBitStream first;
+        first.SetData(player.data(), 4);
+        layout = first.ReadFloat();
+    }
+    return std::fabs(layout - kTodaysLayout) > 1e-4f || !CarriesCheckedMark(files[1].second);
 }
 
 } // namespace
@@ -276,6 +329,8 @@ bool IsCheckedProfile(const vek::filename& folder)
     }
     // An older profile part-way through its conversion.
     if (IsConversionUnderWay(folder)) return false;
+    // A journal of a conversion that ended.
+    if (fs::PathExists(journal) && !fs::IsFolder(journal)) fs::RemoveFile(journal);
     if (fs::PathExists(copy + kNext)) return true;
     // (A ".next" is not looked at: one of an older profile's save cut short
     // was never part of the profile.)
@@ -287,14 +342,15 @@ bool BeginConversion(const vek::filename& folder)
     namespace fs = vek::platform;
     if (IsConversionUnderWay(folder)) return true;
     // A profile with no file yet, or all of whose files carry today's mark,
-    // has nothing another start could misread.
-    const bool older = AnyProfileFile(folder, [](const vek::filename& file) {
-        return fs::PathExists(fs::ToNativePath(file.path)) && !CarriesCheckedMark(file);
-    });
-    if (!older) return true;
+    // has nothing another start could misread. The journal names the files
+    // of an older layout: those alone are read so while it is there.
+    std::string list = kJournalList;
+    for (const auto& [name, file] : ProfileFiles(folder))
+        if (IsOlderFile(file)) list += name + "\n";
+    if (list == kJournalList) return true;
     const vek::filename journal = vek::AppendPath(folder, kConversionJournal);
     vek::cBitStream body;
-    for (char c : std::string("a conversion to today's marks is under way")) body.WriteByte(static_cast<uint8_t>(c));
+    for (char c : list) body.WriteByte(static_cast<uint8_t>(c));
     const vek::cBitStream marked = Remarked(body, 0, 0.0f);
     if (vek::cDataManager::WriteBinary(&marked, journal) == vek::cDataManager::Ok) return true;
     // Something in its way (a folder, say) goes aside once.

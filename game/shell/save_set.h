@@ -30,10 +30,13 @@
 //   first save of "player.dat" marks every file, numbered saves first, then
 //   the game in play, "player.dat" and the copy last. Before any file of it
 //   takes today's mark (by the conversion, or by a level's save written
-//   before it) the profile holds "conversion.journal", written whole; it is
-//   removed once the copy is written. A profile holding the journal, and
-//   not the copy, is read as an older one whatever part of it took the mark
-//   already, and its next save goes on with the conversion.
+//   before it) the profile holds "conversion.journal", written whole, which
+//   names the files still without the mark; it is removed once every file
+//   carries the mark, before the copy is put in place. While a file it names
+//   still lacks the mark, the profile is read as an older one whatever part
+//   of it took the mark already, and its next save goes on with the
+//   conversion; a journal whose files all carry the mark is of a conversion
+//   that ended, and is removed.
 // - The ".next" settling: SaveGame writes the set's other files as
 //   "<name>.next"; the rename of "save.dat" commits the set, and a start
 //   after a save cut short puts the committed ones in place and removes the
@@ -59,14 +62,17 @@ constexpr const char* kNext = ".next";
 // The copy of "player.dat" in the profile's folder.
 constexpr const char* kPlayerCopy = "player.bak";
 
+// The layout version of today's files: "player.dat" names it first.
+constexpr float kTodaysLayout = 0.9f;
+
 // The journal of an older profile's conversion to today's marks.
 constexpr const char* kConversionJournal = "conversion.journal";
 
 // Whether the profile's folder is a checked profile's: it holds the copy of
-// "player.dat" (or a save cut short was writing one), or, without the
-// journal of a conversion, any file of it carries today's mark with its
-// checksum matching. A journal found beside the copy is of a conversion
-// that finished: it is removed.
+// "player.dat" (or a save cut short was writing one), or, without a
+// conversion under way, any file of it carries today's mark with its
+// checksum matching. A journal found beside the copy, or one whose files
+// all carry the mark, is of a conversion that finished: it is removed.
 bool IsCheckedProfile(const vek::filename& folder);
 // Before an older profile's files take today's mark: the journal, written
 // whole when the folder holds a file without that mark (none is needed by a

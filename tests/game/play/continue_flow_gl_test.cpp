@@ -1023,6 +1023,29 @@ TEST_F(ContinueLevel, AProfileCopiedAtAnyMomentHoldsOneMomentOfTheGame)
                         fs::remove(work + "/player.bak");
                     },
                     left, nullptr});
+    // And beside the journal a conversion leaves when it ends between
+    // writing the copy and removing the journal: every other file carries
+    // today's mark, so no conversion is under way. Also B's player.dat
+    // without its mark, its progress 1 raised to 3.
+    const std::string journal = vektest::Marked("a conversion to today's marks is under way", 0, 0.0f);
+    rows.push_back({rows.back().what + ", beside a conversion's journal",
+                    [&, olderClaim = rows.back().make] {
+                        olderClaim();
+                        ASSERT_TRUE(vektest::WriteFile(work + "/" + save_set::kConversionJournal, journal));
+                    },
+                    left, nullptr});
+    rows.push_back({"set B's player.dat without its mark, its progress 3, without player.bak, beside a conversion's journal",
+                    [&] {
+                        setOf(b);
+                        fs::remove(work + "/player.bak");
+                        flip("player.dat", progressAt(), 1);
+                        std::string bytes = vektest::ReadFile(work + "/player.dat");
+                        ASSERT_GT(bytes.size(), save_set::kMarkBytes);
+                        bytes.resize(bytes.size() - save_set::kMarkBytes);
+                        ASSERT_TRUE(vektest::WriteFile(work + "/player.dat", bytes));
+                        ASSERT_TRUE(vektest::WriteFile(work + "/" + save_set::kConversionJournal, journal));
+                    },
+                    left, nullptr});
     rows.push_back({"set B, the next level in play, without its level.dat",
                     [&] {
                         setOf(b);
@@ -1157,6 +1180,22 @@ TEST_F(ContinueLevel, AProfileCopiedAtAnyMomentHoldsOneMomentOfTheGame)
         else
             ASSERT_TRUE(fs::create_directory(at));
         startSeveralTimes(2, expectLeft);
+    }
+    {
+        // Its copy a folder: player.dat holds what it held, so nothing is
+        // told; it goes aside and is written again, never left beside a
+        // "player.bak.next" that no save can put in place.
+        SCOPED_TRACE("set B with player.bak a folder");
+        setOf(b);
+        fs::remove(work + "/player.bak");
+        fs::create_directories(work + "/player.bak/inside");
+        PutBack(work);
+        EXPECT_EQ(startSeveralTimes(2, expectLeft), 0);
+        const std::string copy = ProfileFolder() + "/player.bak";
+        ASSERT_TRUE(fs::is_regular_file(copy));
+        EXPECT_EQ(vektest::ReadFile(copy), vektest::ReadFile(ProfileFolder() + "/player.dat"));
+        EXPECT_FALSE(fs::exists(copy + ".next"));
+        EXPECT_TRUE(fs::is_directory(copy + ".bad/inside"));
     }
     // A win waiting for its finish (set A), or for its sequence once the
     // finish has counted its prize, whose field or island is lost: it

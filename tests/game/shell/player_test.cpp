@@ -1419,15 +1419,137 @@ TEST_F(ProfileTest, WithoutItsCopyAProfileOfTodaysMarksTrustsNoFileThatClaimsAnO
     EXPECT_LE(p.m_iIslandMoney, 130);
 }
 
+// Whether a profile's files without today's mark are read in an older
+// layout: only while a conversion is under way, its journal there and a
+// file it names still without the mark. A journal of an earlier game names
+// none: its conversion is under way while a level's own save, or a
+// "player.dat" that can still be a moment of it, lacks the mark. A journal
+// left when every file carries the mark is removed.
+TEST_F(ProfileTest, FilesWithoutTheMarkAreOlderOnlyWhileAConversionIsUnderWay)
+{
+    // 'm' today's mark; 'o' none (a "player.dat" of today's layout); '8'
+    // none, a "player.dat" of 0.8.
+    using cFiles = std::vector<std::pair<const char*, char>>;
+    const auto write = [&](const cFiles& files) {
+        for (const auto& [name, kind] : files) {
+            const Bytes body = std::string(name) == "player.dat" ? PlayerDatOf(kind == '8' ? 0.8f : 0.9f, "P", 1) : "x";
+            ASSERT_TRUE(vektest::WriteFile(Path(std::string("t/") + name), kind == 'm' ? vektest::Marked(body, 1, 0.9f) : body));
+        }
+    };
+    enum eJournal { e_none, e_begun, e_earlier };
+    struct cRow {
+        const char* what;
+        cFiles before;  // as the conversion begins
+        eJournal journal;
+        cFiles after;   // written over them since
+        bool checked;
+    };
+    const cFiles older = {{"player.dat", 'o'}, {"save.dat", 'o'}, {"1/save.dat", 'o'}};
+    const cFiles marked = {{"player.dat", 'm'}, {"save.dat", 'm'}, {"1/save.dat", 'm'}};
+    const cRow rows[] = {
+        {"a new profile", {}, e_none, {}, false},
+        {"an older profile", older, e_none, {}, false},
+        {"every file marked", marked, e_none, {}, true},
+        {"a level's save marked in an older profile", older, e_begun, {{"1/save.dat", 'm'}}, false},
+        {"all but player.dat marked", older, e_begun, {{"1/save.dat", 'm'}, {"save.dat", 'm'}}, false},
+        {"all but the game in play marked", older, e_begun, {{"1/save.dat", 'm'}, {"player.dat", 'm'}}, false},
+        {"every file it names marked", older, e_begun, marked, true},
+        {"a file it does not name without the mark", {{"player.dat", 'o'}}, e_begun,
+         {{"player.dat", 'm'}, {"save.dat", 'o'}}, true},
+        {"earlier: a level's save without the mark", marked, e_earlier, {{"1/save.dat", 'o'}}, false},
+        {"earlier: an older player.dat beside a marked game", marked, e_earlier, {{"player.dat", '8'}}, false},
+        {"earlier: player.dat of today's layout beside a marked game", marked, e_earlier, {{"player.dat", 'o'}}, true},
+        {"earlier: the game in play beside a marked player.dat", marked, e_earlier, {{"save.dat", 'o'}}, true},
+        {"earlier: every file marked", marked, e_earlier, {}, true},
+    };
+    const vek::filename folder("{AppPath}/profile/t/");
+    const std::string journal = std::string("t/") + save_set::kConversionJournal;
+    for (const cRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        vek::platform::RemoveTree(Path("t"));
+        write(row.before);
+        if (row.journal == e_begun) {
+            ASSERT_TRUE(save_set::BeginConversion(folder));
+        }
+        if (row.journal == e_earlier) {
+            ASSERT_TRUE(vektest::WriteFile(Path(journal), vektest::Marked("a conversion to today's marks is under way", 0, 0.0f)));
+        }
+        write(row.after);
+        EXPECT_EQ(save_set::IsCheckedProfile(folder), row.checked);
+        EXPECT_EQ(Exists(journal), row.journal != e_none && !row.checked);
+    }
+    // A name in the journal beyond the profile's own files is never looked at.
+    vek::platform::RemoveTree(Path("t"));
+    write(marked);
+    write({{"../u/player.dat", 'o'}});
+    ASSERT_TRUE(vektest::WriteFile(
+        Path(journal), vektest::Marked("files of an older layout as the conversion began:\n../u/player.dat\n", 0, 0.0f)));
+    EXPECT_TRUE(save_set::IsCheckedProfile(folder));
+}
+
+// The journal of a conversion that ended between writing the copy and
+// removing the journal, the copy lost since: every file of the profile
+// carries today's mark, so no conversion is under way and the profile is
+// as checked. A file there that claims an older layout, its values raised,
+// is refused, kept and told at the first start, and hands out nothing at
+// the second.
+TEST_F(ProfileTest, AJournalLeftByAFinishedConversionNeverTurnsTheChecksOff)
+{
+    ASSERT_TRUE(SaveLevelTwoInPlay("j"));
+    const Bytes player = Read("j/player.dat"), save = Read("j/save.dat"), slot = Read("j/2/save.dat");
+    // The journal as the game has always written it.
+    const Bytes journal = vektest::Marked("a conversion to today's marks is under way", 0, 0.0f);
+    for (const std::string file : {"save.dat", "player.dat"}) {
+        SCOPED_TRACE(file);
+        // Without its mark: the island funds raised by 4096, or the
+        // progress 2 raised to 5.
+        Bytes older = (file == "save.dat" ? save : player);
+        older.resize(older.size() - save_set::kMarkBytes);
+        if (file == "save.dat")
+            older[older.size() - 39] = 0x10;
+        else
+            older[12] = 5;
+        vek::platform::RemoveTree(Path("j"));
+        ASSERT_TRUE(vektest::WriteFile(Path("j/player.dat"), player));
+        ASSERT_TRUE(vektest::WriteFile(Path("j/save.dat"), save));
+        ASSERT_TRUE(vektest::WriteFile(Path("j/2/save.dat"), slot));
+        ASSERT_TRUE(vektest::WriteFile(Path("j/") + save_set::kConversionJournal, journal));
+        ASSERT_TRUE(vektest::WriteFile(Path("j/" + file), older));
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            cPlayer p("j");
+            p.LoadPlayer();
+            ASSERT_TRUE(p.Activate());
+            EXPECT_EQ(p.TakeLoadNotice() != cPlayer::e_noticeNone, start == 0);
+            EXPECT_LE(p.m_iProgress, 2);
+            EXPECT_LE(p.m_iIslandMoney, 130);
+            EXPECT_TRUE(vektest::KeptAsBad(Path("j/" + file), older));
+            if (file == "save.dat") {
+                EXPECT_FALSE(p.HasGameToContinue());
+            }
+            p.SaveGame(-1);
+            p.SavePlayer();
+        }
+        EXPECT_FALSE(Exists(std::string("j/") + save_set::kConversionJournal));
+        EXPECT_EQ(Read("j/player.bak"), Read("j/player.dat"));
+    }
+}
+
 // An older profile is brought to today's marks at its first save, its copy
 // of "player.dat" last: a program ended at any moment of that leaves files
 // the next start reads as they were saved, never refused.
 TEST_F(ProfileTest, AnOlderProfileEndedAtAnyMomentOfItsConversionIsReadAsSaved)
 {
     const Bytes slot = Out().I(77).I(1).I(0).I(6060).I(40).Zeros(6).I(1).I(-1).b;
-    for (float version : {0.8f, 0.9f}) {
+    // The journal as an earlier game wrote it, naming no file, too. (Not
+    // beside a 0.9 profile: that game marked its game in play after
+    // "player.dat", and a game in play without the mark beside a marked
+    // "player.dat" and such a journal cannot be told from a damaged one.)
+    const Bytes earlierJournal = vektest::Marked("a conversion to today's marks is under way", 0, 0.0f);
+    for (const auto& [version, earlier] : std::vector<std::pair<float, bool>>{{0.8f, false}, {0.9f, false}, {0.8f, true}})
         for (int writes = 0;; ++writes) {
-            SCOPED_TRACE(std::to_string(version) + ", ended after " + std::to_string(writes) + " writes");
+            SCOPED_TRACE(std::to_string(version) + (earlier ? ", an earlier journal" : "") + ", ended after " +
+                         std::to_string(writes) + " writes");
             const std::string folder = "v" + std::to_string(static_cast<int>(version * 10));
             vek::platform::RemoveTree(Path(folder));
             ASSERT_TRUE(vektest::WriteFile(Path(folder + "/player.dat"), PlayerDatOf(version, "Old", 13)));
@@ -1444,6 +1566,10 @@ TEST_F(ProfileTest, AnOlderProfileEndedAtAnyMomentOfItsConversionIsReadAsSaved)
             }
             vek::platform::SetReplaceHook(nullptr);
             const bool whole = done <= writes;
+            const std::string journal = folder + "/" + save_set::kConversionJournal;
+            if (earlier && Exists(journal)) {
+                ASSERT_TRUE(vektest::WriteFile(Path(journal), earlierJournal));
+            }
             ExpectOlderProfileReadAsSaved(folder);
             if (whole) {
                 // Done: every file carries today's mark beside the copy, and
@@ -1456,7 +1582,6 @@ TEST_F(ProfileTest, AnOlderProfileEndedAtAnyMomentOfItsConversionIsReadAsSaved)
             }
             ASSERT_LT(writes, 20);
         }
-    }
 }
 
 // A level's own save and the game in play written with today's mark in an
@@ -1556,11 +1681,11 @@ TEST_F(ProfileTest, ALeftoverFolderInPlaceOfAPartOfTheSaveIsMovedAside)
     EXPECT_EQ(q.m_iMoney, 50);
 }
 
-// A copy of "player.dat" that is no file (a folder, a named pipe) is moved
-// aside as ".bad" and written again at once: the profile never runs on
-// without a copy, no save leaves "player.bak.next" beside it, and the log
-// tells it once. The player hears of it only when "player.dat" does not
-// hold what the copy held.
+// A copy of "player.dat" that is no file (a folder, a named pipe, a link to
+// a device or in a loop) is moved aside as ".bad" and written again at
+// once: the profile never runs on without a copy, no save leaves
+// "player.bak.next" beside it, and the log tells it once. The player hears
+// of it only when "player.dat" does not hold what the copy held.
 TEST_F(ProfileTest, ACopyThatIsNoFileIsMovedAsideAndWrittenAgain)
 {
     // A start and an exit from the level map: the game in play saved with
@@ -1575,13 +1700,16 @@ TEST_F(ProfileTest, ACopyThatIsNoFileIsMovedAsideAndWrittenAgain)
         p.SavePlayer();
         return std::make_pair(loaded, notice);
     };
-    for (const std::string kind : {"a folder", "a named pipe", "a folder, player.dat missing"}) {
+    for (const std::string kind :
+         {"a folder", "a named pipe", "a link to a device", "a link in a loop", "a folder, player.dat missing"}) {
         SCOPED_TRACE(kind);
         vek::platform::RemoveTree(Path("c"));
         startAndExit(10);
         ASSERT_EQ(std::remove(Path("c/player.bak").c_str()), 0);
         if (kind == "a named pipe") {
             ASSERT_EQ(mkfifo(Path("c/player.bak").c_str(), 0600), 0);
+        } else if (kind.compare(0, 6, "a link") == 0) {
+            ASSERT_EQ(symlink(kind == "a link in a loop" ? "player.bak" : "/dev/null", Path("c/player.bak").c_str()), 0);
         } else {
             ASSERT_EQ(mkdir(Path("c/player.bak").c_str(), 0700), 0);
             ASSERT_TRUE(vektest::WriteFile(Path("c/player.bak/kept"), "x"));
@@ -1604,7 +1732,8 @@ TEST_F(ProfileTest, ACopyThatIsNoFileIsMovedAsideAndWrittenAgain)
             EXPECT_FALSE(Exists("c/player.bak.next"));
         }
         EXPECT_EQ(Logged("player.bak is not a file"), logged + 1);
-        EXPECT_TRUE(Exists(kind == "a named pipe" ? "c/player.bak.bad" : "c/player.bak.bad/kept"));
+        struct stat kept{};
+        EXPECT_EQ(lstat(Path(kind.compare(0, 8, "a folder") == 0 ? "c/player.bak.bad/kept" : "c/player.bak.bad").c_str(), &kept), 0);
         cPlayer q("c");
         ASSERT_TRUE(q.LoadPlayer());
         ASSERT_TRUE(q.Activate());

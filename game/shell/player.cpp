@@ -1254,34 +1254,20 @@ bool cPlayer::LoadGame(int slot)
                 }
                 CheckProfileValues(*this);
             } else if (result == vek::cDataManager::FileNotFound) {
-                // "player.dat" saved with a game in play whose "save.dat" is
-                // gone (its mark names it, or, in an older profile without
-                // marks, it names a level to continue): the set is
-                // incomplete. The player is told once, and its game is not
-                // offered, nor written again as a level without its money.
-                // An older profile's game is saved whenever it is left, so
-                // a profile that won a level has one: its funds and what
-                // they bought are lost with it.
-                const bool olderPlayed = !m_bCheckedProfile && m_iProgress > 0;
-                if (slot == -1 && (m_uPlayStamp != 0 || m_iContinueLevel >= 0 || olderPlayed)) {
-                    if (!Holds(m_LoggedDamage, slot)) {
-                        m_LoggedDamage.push_back(slot);
+                const bool lost = save_set::IsLostSave(slot, m_uPlayStamp, m_iContinueLevel, m_iProgress, m_bCheckedProfile);
+                if (lost && !Holds(m_LoggedDamage, slot)) {
+                    m_LoggedDamage.push_back(slot);
+                    if (slot == -1)
                         vek::LogWarning(kSender, "%s is missing beside the player.dat saved with it; the game in play is not read\n",
                                         file.path);
-                    }
-                    NoteSetPartDamaged(slot, file);
-                    GiveUpGameInPlay();
-                }
-                // Every level the progress reached wrote its own save: one
-                // gone from a checked profile is a loss the player hears of.
-                if (slot >= 1 && slot <= m_iProgress && m_bCheckedProfile) {
-                    if (!Holds(m_LoggedDamage, slot)) {
-                        m_LoggedDamage.push_back(slot);
+                    else
                         vek::LogWarning(kSender, "%s is missing; the level starts with the island of another save\n",
                                         file.path);
-                    }
-                    NoteSetPartDamaged(slot, file);
                 }
+                // Told once; a game in play is not offered, nor written
+                // again as a level without its money.
+                if (lost) NoteSetPartDamaged(slot, file);
+                if (lost && slot == -1) GiveUpGameInPlay();
                 // A level to continue without its save is not offered.
                 if (slot == -1) m_bGameInPlayLost = m_bGameInPlayLost || m_iContinueLevel >= 0;
                 // No save of its own: what the progress (or the level) earned.

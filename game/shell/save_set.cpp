@@ -474,6 +474,12 @@ bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sende
     return true;
 }
 
+bool IsLostSave(int slot, uint32_t playStamp, int continueLevel, int progress, bool checkedProfile)
+{
+    if (slot == -1) return playStamp != 0 || continueLevel >= 0 || (!checkedProfile && progress > 0);
+    return slot >= 1 && slot <= progress && checkedProfile;
+}
+
 std::vector<int> RestoreOrder(int slot, int progress, int continueLevel, bool gameInPlayWhole, int levelCount)
 {
     std::vector<int> order;

@@ -116,6 +116,17 @@ bool KeepNewestCopy(const vek::filename& profile, int slot, const char* sender);
 // ".bad": true when it was.
 bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sender);
 
+// ---- which missing save is a loss ----
+
+// Whether the save of `slot` (-1: the game in play), not there, is a loss
+// the player hears of, rather than a save never written: the game in play
+// that "player.dat" names (its stamp `playStamp`), or whose level it names
+// to continue, or of an older profile that won a level (its game is saved
+// whenever it is left: its funds and what they bought go with it); a
+// level's own save in a checked profile, for every level from 1 up to the
+// progress (each wrote one as the progress reached it).
+bool IsLostSave(int slot, uint32_t playStamp, int continueLevel, int progress, bool checkedProfile);
+
 // ---- which save restores a lost one ----
 
 // The saves whose island, funds and upgrades come back together when the

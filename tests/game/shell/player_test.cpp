@@ -331,6 +331,37 @@ TEST(SaveSetRules, ALostSaveComesBackFromASaveAtLeastAsLate)
     for (const cPutRow& row : puts) EXPECT_EQ(save_set::PutsBackFromCopy(row.own, row.copy), row.putBack) << row.what;
 }
 
+// A missing save is a loss to tell only where a save was written: the game
+// in play "player.dat" names (by its stamp or its level to continue), or
+// that an older profile with a level won has; a level's own save of a
+// checked profile up to the progress. A new profile, or level 0's save
+// (the profile's start), is no loss.
+TEST(SaveSetRules, AMissingSaveIsALossOnlyWhereOneWasWritten)
+{
+    struct cRow {
+        const char* what;
+        int slot;
+        uint32_t playStamp;
+        int continueLevel, progress;
+        bool checked, lost;
+    };
+    const cRow rows[] = {
+        {"a new profile's game in play", -1, 0, -1, 0, true, false},
+        {"the game in play player.dat names", -1, 7, -1, 2, true, true},
+        {"a level to continue, no mark", -1, 0, 1, 1, false, true},
+        {"an older profile on the map, a level won", -1, 0, -1, 1, false, true},
+        {"an older profile on the map, no level won", -1, 0, -1, 0, false, false},
+        {"a checked profile on the map, its game given up", -1, 0, -1, 3, true, false},
+        {"level 0's save", 0, 7, -1, 3, true, false},
+        {"a level's save up to the progress", 3, 7, -1, 3, true, true},
+        {"a level's save beyond the progress", 4, 7, -1, 3, true, false},
+        {"an older profile's level save", 2, 0, -1, 3, false, false},
+    };
+    for (const cRow& row : rows)
+        EXPECT_EQ(save_set::IsLostSave(row.slot, row.playStamp, row.continueLevel, row.progress, row.checked), row.lost)
+            << row.what;
+}
+
 // One notice for a game: the one that says most, and what a program ended
 // before the notice showed left to tell counts as found.
 TEST(SaveSetRules, OneNoticeSaysMostOfWhatAStartFoundOrAnEarlierOneLeftUntold)

@@ -301,16 +301,9 @@ TEST(SaveSetRules, ALostSaveComesBackFromASaveAtLeastAsLate)
         EXPECT_EQ(save_set::RestoreOrder(row.slot, row.progress, row.continueLevel, row.gameInPlayWhole, 21), row.order)
             << row.what;
 
-    const auto look = [](bool checked, uint32_t stamp, bool whole, bool level, bool island) {
-        save_set::cSetLook l;
-        l.saveChecked = checked;
-        l.stamp = checked ? stamp : 0;
-        l.whole = whole;
-        l.level = level;
-        l.island = island;
-        return l;
-    };
-    const save_set::cSetLook copy = look(true, 7, true, true, true);
+    // (save.dat checked, its stamp, the set whole, level.dat there, island.dat there.)
+    using look = save_set::cSetLook;
+    const look copy{true, 7, true, true, true};
     struct cPutRow {
         const char* what;
         save_set::cSetLook own, copy;
@@ -318,15 +311,15 @@ TEST(SaveSetRules, ALostSaveComesBackFromASaveAtLeastAsLate)
     };
     const cPutRow puts[] = {
         {"the same save, whole", copy, copy, false},
-        {"save.dat gone, or damaged", look(false, 0, false, true, true), copy, true},
-        {"the folder gone", look(false, 0, false, false, false), copy, true},
-        {"its island gone", look(true, 7, true, true, false), copy, true},
-        {"its field gone", look(true, 7, true, false, true), copy, true},
-        {"its island of another save", look(true, 7, false, true, true), copy, true},
-        {"a later save, whole", look(true, 8, true, true, true), copy, false},
-        {"a later save without its island", look(true, 8, true, true, false), copy, false},
-        {"a copy cut short", look(false, 0, false, false, false), look(true, 7, false, true, true), false},
-        {"no copy", look(false, 0, false, false, false), save_set::cSetLook(), false},
+        {"save.dat gone, or damaged", look{false, 0, false, true, true}, copy, true},
+        {"the folder gone", look{false, 0, false, false, false}, copy, true},
+        {"its island gone", look{true, 7, true, true, false}, copy, true},
+        {"its field gone", look{true, 7, true, false, true}, copy, true},
+        {"its island of another save", look{true, 7, false, true, true}, copy, true},
+        {"a later save, whole", look{true, 8, true, true, true}, copy, false},
+        {"a later save without its island", look{true, 8, true, true, false}, copy, false},
+        {"a copy cut short", look{false, 0, false, false, false}, look{true, 7, false, true, true}, false},
+        {"no copy", look{false, 0, false, false, false}, save_set::cSetLook(), false},
     };
     for (const cPutRow& row : puts) EXPECT_EQ(save_set::PutsBackFromCopy(row.own, row.copy), row.putBack) << row.what;
 }
@@ -367,31 +360,24 @@ TEST(SaveSetRules, AMissingSaveIsALossOnlyWhereOneWasWritten)
 TEST(SaveSetRules, OneNoticeSaysMostOfWhatAStartFoundOrAnEarlierOneLeftUntold)
 {
     using namespace save_set;
-    const auto f = [](bool refused, bool damagedKept, bool lost, bool restored, int untold = e_noticeNone) {
-        cNoticeFacts facts;
-        facts.refused = refused;
-        facts.damagedKept = damagedKept;
-        facts.lost = lost;
-        facts.restored = restored;
-        facts.untold = untold;
-        return facts;
-    };
+    // (Refused, a damage kept, a loss, a part restored; left untold.)
+    using f = cNoticeFacts;
     struct cRow {
         const char* what;
         cNoticeFacts facts;
         int notice;
     };
     const cRow rows[] = {
-        {"nothing", f(false, false, false, false), e_noticeNone},
-        {"refused and damaged", f(true, true, true, true), e_noticeRefused},
-        {"a damage kept and a loss", f(false, true, true, false), e_noticeDamaged},
-        {"a loss and a part restored", f(false, false, true, true), e_noticeMissing},
-        {"a part restored", f(false, false, false, true), e_noticeRestored},
-        {"nothing, a damage left untold", f(false, false, false, false, e_noticeDamaged), e_noticeDamaged},
-        {"a loss, a damage left untold", f(false, false, true, false, e_noticeDamaged), e_noticeDamaged},
-        {"a damage, a loss left untold", f(false, true, false, false, e_noticeMissing), e_noticeDamaged},
-        {"a part restored, a loss left untold", f(false, false, false, true, e_noticeMissing), e_noticeMissing},
-        {"refused, a damage left untold", f(true, false, false, false, e_noticeDamaged), e_noticeRefused},
+        {"nothing", f{false, false, false, false}, e_noticeNone},
+        {"refused and damaged", f{true, true, true, true}, e_noticeRefused},
+        {"a damage kept and a loss", f{false, true, true, false}, e_noticeDamaged},
+        {"a loss and a part restored", f{false, false, true, true}, e_noticeMissing},
+        {"a part restored", f{false, false, false, true}, e_noticeRestored},
+        {"nothing, a damage left untold", f{false, false, false, false, e_noticeDamaged}, e_noticeDamaged},
+        {"a loss, a damage left untold", f{false, false, true, false, e_noticeDamaged}, e_noticeDamaged},
+        {"a damage, a loss left untold", f{false, true, false, false, e_noticeMissing}, e_noticeDamaged},
+        {"a part restored, a loss left untold", f{false, false, false, true, e_noticeMissing}, e_noticeMissing},
+        {"refused, a damage left untold", f{true, false, false, false, e_noticeDamaged}, e_noticeRefused},
     };
     for (const cRow& row : rows) EXPECT_EQ(DecideNotice(row.facts), row.notice) << row.what;
 }

@@ -422,6 +422,30 @@ bool CopySetFile(const vek::filename& from, const vek::filename& to)
 
 } // namespace
 
+namespace {
+
+// The copy's folders, without their last "/" (a link is seen as a link).
+vek::filename CopyFolderEntry(const vek::filename& profile, int slot)
+{
+    const vek::filename copies = vek::AppendPath(profile, kNewestCopy);
+    return slot < 0 ? copies : vek::AppendPath(copies, std::to_string(slot));
+}
+
+bool IsLinked(const vek::filename& entry) { return vek::platform::IsSymlink(vek::platform::ToNativePath(entry.path)); }
+
+// Something in the way of a folder of the copy goes aside: a link would
+// lead the copy into another place's files, and a file would fail every
+// save's copy.
+bool ClearForFolder(const vek::filename& entry, const char* sender)
+{
+    namespace fs = vek::platform;
+    const std::string native = fs::ToNativePath(entry.path);
+    const bool inTheWay = fs::IsSymlink(native) || (fs::PathExists(native) && !fs::IsFolder(native));
+    return !inTheWay || MoveAsideAsBad(entry, sender);
+}
+
+} // namespace
+
 bool KeepNewestCopy(const vek::filename& profile, int slot, const char* sender)
 {
     namespace fs = vek::platform;
@@ -429,7 +453,8 @@ bool KeepNewestCopy(const vek::filename& profile, int slot, const char* sender)
     const vek::filename to = SlotFolder(copies, slot);
     const vek::filename from = SlotFolder(profile, slot);
     vek::cFileSystem files;
-    bool ok = files.IsFolder(to) || files.CreateFolder(to);
+    bool ok = ClearForFolder(CopyFolderEntry(profile, -1), sender) && ClearForFolder(CopyFolderEntry(profile, slot), sender) &&
+              (files.IsFolder(to) || files.CreateFolder(to));
     // "save.dat" last: a copy cut short holds files of two saves, which
     // their stamps tell, and is never put back.
     for (const char* name : kSetNames)
@@ -447,7 +472,10 @@ bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sende
 {
     namespace fs = vek::platform;
     const vek::filename copy = SlotFolder(NewestCopyFolder(profile), slot);
-    if (!fs::IsFolder(fs::ToNativePath(copy.path))) return false;
+    // (A copy reached through a link is not this profile's.)
+    if (IsLinked(CopyFolderEntry(profile, -1)) || IsLinked(CopyFolderEntry(profile, slot)) ||
+        !fs::IsFolder(fs::ToNativePath(copy.path)))
+        return false;
     const vek::filename own = SlotFolder(profile, slot);
     if (!PutsBackFromCopy(LookAtSet(own), LookAtSet(copy))) return false;
     vek::cFileSystem files;

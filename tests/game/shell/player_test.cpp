@@ -1202,6 +1202,21 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
         EXPECT_EQ(p.m_iIslandMoney, 160);
         EXPECT_EQ(p.TakeLoadNotice(3), cPlayer::e_noticeMissing);
     }
+    // A link in the second copy's place (to another profile's folder) is
+    // never followed: it goes aside, and the other profile's saves stay.
+    fs::remove_all(Path("r/newest"));
+    ASSERT_TRUE(SaveLevelTwoInPlay("o"));
+    fs::create_directory_symlink(Path("o"), Path("r/newest"));
+    {
+        cPlayer p("r");
+        ASSERT_TRUE(p.LoadPlayer());
+        ASSERT_TRUE(p.LoadGame(5));
+        ASSERT_TRUE(p.SaveGame(5));
+    }
+    EXPECT_TRUE(Exists("o/2/save.dat"));
+    EXPECT_FALSE(Exists("o/5"));
+    EXPECT_TRUE(fs::is_symlink(Path("r/newest.bad")));
+    EXPECT_TRUE(Exists("r/newest/5/save.dat"));
 }
 
 // A later player.dat beside a copy that pairs with the save: kept and

@@ -37,6 +37,16 @@
 //   of it took the mark already, and its next save goes on with the
 //   conversion; a journal whose files all carry the mark is of a conversion
 //   that ended, and is removed.
+// - The second copy of the newest level's save: written in "newest/<n>/"
+//   with it, never by a replay of an earlier level (which writes only the
+//   game in play); a numbered save lost or damaged is put back from it when
+//   it is the same save or the save's own stamp cannot be read. Other lost
+//   saves take their island, funds and upgrades from the first later save
+//   that reads whole (RestoreOrder).
+// - What the player is to hear: one notice a game (DecideNotice), written
+//   as "notice.untold" before a start changes any file for it and removed
+//   once the player has been told, so that a program ended in between
+//   still tells at the next start.
 // - The ".next" settling: SaveGame writes the set's other files as
 //   "<name>.next"; the rename of "save.dat" commits the set, and a start
 //   after a save cut short puts the committed ones in place and removes the

@@ -483,12 +483,12 @@ bool cPlayer::WriteFile(const vek::cBitStream& stream, const vek::filename& fold
     return true;
 }
 
-namespace {
-bool Holds(const std::vector<int32_t>& slots, int slot)
+const cPlayer::cSlotFound& cPlayer::Found(int slot) const
 {
-    return std::find(slots.begin(), slots.end(), slot) != slots.end();
+    static const cSlotFound nothing;
+    const auto found = m_Found.find(slot);
+    return found == m_Found.end() ? nothing : found->second;
 }
-} // namespace
 
 cPlayer::cProgress cPlayer::TakeProgress() const
 {
@@ -533,14 +533,14 @@ vek::cBitStream cPlayer::PlayerBytes(float version) const
     return out;
 }
 
-bool cPlayer::IsSetDamaged(int slot) const { return Holds(m_DamagedSets, slot); }
+bool cPlayer::IsSetDamaged(int slot) const { return Found(slot).damagedSet; }
 
-bool cPlayer::IsGameRefused(int slot) const { return m_bPlayerRefused || Holds(m_RefusedSlots, slot); }
+bool cPlayer::IsGameRefused(int slot) const { return m_bPlayerRefused || Found(slot).refused; }
 
 bool cPlayer::HasGameToContinue() const
 {
-    return m_iContinueLevel >= 0 && !m_bGameInPlayLost && !IsGameRefused(-1) && !Holds(m_RefusedSets, -1) &&
-           !Holds(m_DamagedSets, -1);
+    return m_iContinueLevel >= 0 && !m_bGameInPlayLost && !IsGameRefused(-1) && !Found(-1).refusedSet &&
+           !Found(-1).damagedSet;
 }
 
 bool cPlayer::WasPartDamageLogged(int slot, const char* name, uint32_t bytes) const
@@ -567,8 +567,8 @@ bool cPlayer::HasWinToResume() const
 
 void cPlayer::NoteSetPartDamaged(int slot, const vek::filename& file) const
 {
-    if (!Holds(m_DamagedSets, slot)) m_DamagedSets.push_back(slot);
-    if (file.GetFile() == "island.dat" && !Holds(m_IslandLost, slot)) m_IslandLost.push_back(slot);
+    Mark(slot).damagedSet = true;
+    if (file.GetFile() == "island.dat") Mark(slot).islandLost = true;
     // A damage (or loss) whose record an earlier start kept was told then.
     const vek::filename record = save_set::LossRecord(file, slot == -1);
     const bool known = !record.empty() && save_set::WasKeptAsBad(record);
@@ -577,9 +577,9 @@ void cPlayer::NoteSetPartDamaged(int slot, const vek::filename& file) const
     const bool missing = !file.empty() && !save_set::IsThere(file);
     if (!known && slot == -1) NoteUntold(missing ? e_noticeMissing : e_noticeDamaged);
     if (!record.empty()) save_set::KeepAsBad(record);
-    if (!known && !Holds(m_FreshDamage, slot)) m_FreshDamage.push_back(slot);
+    if (!known) Mark(slot).freshDamage = true;
     // What the player is told says a copy is kept only when one was.
-    if (!known && !missing && !Holds(m_FreshKept, slot)) m_FreshKept.push_back(slot);
+    if (!known && !missing) Mark(slot).freshKept = true;
 }
 
 bool cPlayer::ExpectsField(int slot) const
@@ -589,28 +589,28 @@ bool cPlayer::ExpectsField(int slot) const
 
 void cPlayer::NoteSetPartRefused(int slot) const
 {
-    if (!Holds(m_RefusedSets, slot)) m_RefusedSets.push_back(slot);
+    Mark(slot).refusedSet = true;
 }
 
 cPlayer::eLoadNotice cPlayer::TakeLoadNotice(int slot)
 {
     save_set::cNoticeFacts facts;
     if (slot >= 0) {
-        if (Holds(m_ToldSlots, slot)) return e_noticeNone;
+        if (Found(slot).told) return e_noticeNone;
         // A level's save that cannot be read starts afresh while the game
         // in play is still saved: told as a damage.
-        const bool fresh = Holds(m_DamagedSets, slot) && Holds(m_FreshDamage, slot);
-        facts.damagedKept = Holds(m_RefusedSlots, slot) || Holds(m_RefusedSets, slot) || (fresh && Holds(m_FreshKept, slot));
+        const bool fresh = Found(slot).damagedSet && Found(slot).freshDamage;
+        facts.damagedKept = Found(slot).refused || Found(slot).refusedSet || (fresh && Found(slot).freshKept);
         facts.lost = fresh;
-        facts.restored = Holds(m_RestoredSlots, slot) && !Holds(m_DamagedSets, slot);
+        facts.restored = Found(slot).restored && !Found(slot).damagedSet;
         const auto notice = static_cast<eLoadNotice>(save_set::DecideNotice(facts));
-        if (notice != e_noticeNone) m_ToldSlots.push_back(slot);
+        if (notice != e_noticeNone) Mark(slot).told = true;
         return notice;
     }
     if (m_bNoticeGiven) return e_noticeNone;
-    facts.refused = IsGameRefused(-1) || Holds(m_RefusedSets, -1);
-    facts.damagedKept = m_bPlayerDamaged || (Holds(m_DamagedSets, -1) && Holds(m_FreshKept, -1)) || m_bDamageUntold;
-    facts.lost = (Holds(m_DamagedSets, -1) && Holds(m_FreshDamage, -1)) || m_bMissingUntold;
+    facts.refused = IsGameRefused(-1) || Found(-1).refusedSet;
+    facts.damagedKept = m_bPlayerDamaged || (Found(-1).damagedSet && Found(-1).freshKept) || m_bDamageUntold;
+    facts.lost = (Found(-1).damagedSet && Found(-1).freshDamage) || m_bMissingUntold;
     facts.restored = m_bPlayerRestoredUntold;
     // One a program ended before it showed.
     facts.untold = m_eUntold;
@@ -985,7 +985,7 @@ bool cPlayer::ConvertGameInPlay(const vek::filename& folder, int part)
     if (m_bCheckedProfile) return true;
     // A game in play found damaged or refused, or beside a "player.dat"
     // that could not be read, is not vouched for: it stays as it is.
-    if (m_bPlayerDamaged || IsGameRefused(-1) || Holds(m_DamagedSets, -1) || Holds(m_RefusedSets, -1)) return true;
+    if (m_bPlayerDamaged || IsGameRefused(-1) || Found(-1).damagedSet || Found(-1).refusedSet) return true;
     const cOlderPart save = ReadOlderPart(vek::AppendPath(folder, "save.dat"));
     if (save.mark == save_set::eMark::e_damaged) return true;
     const bool saveMarked = save_set::IsMarked(save.mark);
@@ -1100,7 +1100,7 @@ int cPlayer::RestoreEarned(int slot)
     // The slot's save.dat as it reads for this (the game in play paired with
     // "player.dat"); false when it does not read whole.
     const auto readSave = [this](int k, cPlayer* read) {
-        if (m_strFolder.empty() || Holds(m_RefusedSlots, k)) return false;
+        if (m_strFolder.empty() || Found(k).refused) return false;
         PutBackNewestSave(k);
         // The folder is not made for the sake of looking.
         const vek::filename file("{AppPath}/profile/" + m_strFolder +
@@ -1120,7 +1120,7 @@ int cPlayer::RestoreEarned(int slot)
         ReadGameFields(*read, in, k, version, ruleCounter);
         return !in.IsShort();
     };
-    const bool gameInPlayWhole = !Holds(m_DamagedSets, -1) && !Holds(m_RefusedSets, -1) && !IsGameRefused(-1);
+    const bool gameInPlayWhole = !Found(-1).damagedSet && !Found(-1).refusedSet && !IsGameRefused(-1);
     int from = -2;
     for (int k : save_set::RestoreOrder(slot, m_iProgress, m_Saved.continueLevel, gameInPlayWhole, kLevelCount)) {
         cPlayer read(*this);
@@ -1155,7 +1155,7 @@ bool cPlayer::LoadGame(int slot)
     if (result == vek::cDataManager::Unreadable) {
         vek::LogWarning(kSender, "%s exists but cannot be read; the game is not loaded and its files are kept\n",
                         file.path);
-        m_RefusedSlots.push_back(slot);
+        Mark(slot).refused = true;
     }
     // After a refusal the profile is restored to what it earned.
     bool restore = false;
@@ -1204,7 +1204,7 @@ bool cPlayer::LoadGame(int slot)
             if (!DropGameInPlay(folder, why)) {
                 // Files that cannot be moved aside are not read either, and
                 // nothing is written over them.
-                m_RefusedSlots.push_back(slot);
+                Mark(slot).refused = true;
                 return LoadGame(slot);
             }
             TakeGameDefaults(slot);
@@ -1245,8 +1245,8 @@ bool cPlayer::LoadGame(int slot)
                 } else {
                     // The same file read again in this run (the profile made
                     // current again, the level continued) is logged once.
-                    if (!Holds(m_LoggedDamage, slot)) {
-                        m_LoggedDamage.push_back(slot);
+                    if (!Found(slot).damageLogged) {
+                        Mark(slot).damageLogged = true;
                         vek::LogWarning(kSender, "%s is damaged: %s\n", file.path, damage);
                     }
                     TakeGameDefaults(slot, file);
@@ -1255,8 +1255,8 @@ bool cPlayer::LoadGame(int slot)
                 CheckProfileValues(*this);
             } else if (result == vek::cDataManager::FileNotFound) {
                 const bool lost = save_set::IsLostSave(slot, m_uPlayStamp, m_iContinueLevel, m_iProgress, m_bCheckedProfile);
-                if (lost && !Holds(m_LoggedDamage, slot)) {
-                    m_LoggedDamage.push_back(slot);
+                if (lost && !Found(slot).damageLogged) {
+                    Mark(slot).damageLogged = true;
                     if (slot == -1)
                         vek::LogWarning(kSender, "%s is missing beside the player.dat saved with it; the game in play is not read\n",
                                         file.path);
@@ -1277,13 +1277,13 @@ bool cPlayer::LoadGame(int slot)
     }
     // A save that cannot be read starts its level with what the levels
     // before it grant.
-    if (Holds(m_RefusedSlots, slot)) restore = true;
+    if (Found(slot).refused) restore = true;
     // A won level whose result sequence waits, read whole so far: its field
     // and island still have to be.
     const bool winWaits = slot == -1 && !restore && HasWinToResume();
     const int from = restore ? RestoreEarned(slot) : slot;
     if (cLevel* field = GetProfileHost().pLevel) field->Load(slot);
-    m_IslandLost.erase(std::remove(m_IslandLost.begin(), m_IslandLost.end(), from), m_IslandLost.end());
+    if (from >= -1) Mark(from).islandLost = false;
     cIsland* island = GetIsland();
     if (island) {
         if (from == -2)
@@ -1296,26 +1296,26 @@ bool cPlayer::LoadGame(int slot)
     const vek::filename islandFile = vek::AppendPath(folder, "island.dat");
     if (island && from == slot && !folder.empty() && !IsGameRefused(slot) && m_bCheckedProfile && m_uSetStamp != 0 &&
         !vek::platform::PathExists(vek::platform::ToNativePath(islandFile.path))) {
-        if (!Holds(m_LoggedDamage, slot)) {
-            m_LoggedDamage.push_back(slot);
+        if (!Found(slot).damageLogged) {
+            Mark(slot).damageLogged = true;
             vek::LogWarning(kSender, "%s is missing beside the save.dat saved with it\n", islandFile.path);
         }
         NoteSetPartDamaged(slot, islandFile);
-        m_IslandLost.push_back(slot);
+        Mark(slot).islandLost = true;
     }
     // Without its island, the save's funds and upgrades would stand beside
     // an island of none of the saves: those of one other save that reads
     // whole come back with its island.
-    if (island && from == slot && Holds(m_IslandLost, slot)) {
+    if (island && from == slot && Found(slot).islandLost) {
         LoadIslandOfSave(island, RestoreEarned(slot));
     }
     // A waiting win that lost a part is given up whole: the level starts
     // again from its own save, with what that save and the progress hold.
     save_set::cSetParts parts;
     parts.winWaits = winWaits;
-    parts.damaged = Holds(m_DamagedSets, -1);
-    parts.refused = Holds(m_RefusedSets, -1);
-    parts.islandLost = Holds(m_IslandLost, -1);
+    parts.damaged = Found(-1).damagedSet;
+    parts.refused = Found(-1).refusedSet;
+    parts.islandLost = Found(-1).islandLost;
     if (save_set::GivesUpWin(parts)) {
         vek::LogWarning(kSender, "The won level %i lost a part of its save before its result sequence; the win is given up\n",
                         m_iContinueLevel);
@@ -1329,11 +1329,11 @@ bool cPlayer::LoadGame(int slot)
 
 void cPlayer::PutBackNewestSave(int slot)
 {
-    if (slot < 0 || m_strFolder.empty() || IsGameRefused(slot) || Holds(m_RestoredSlots, slot)) return;
+    if (slot < 0 || m_strFolder.empty() || IsGameRefused(slot) || Found(slot).restored) return;
     // The folder is not made for the sake of looking.
     const vek::filename profile("{AppPath}/profile/" + m_strFolder + "/");
     if (!vek::platform::IsFolder(vek::platform::ToNativePath(vek::AppendPath(profile, save_set::kNewestCopy).path))) return;
-    if (save_set::PutBackNewestCopy(profile, slot, kSender)) m_RestoredSlots.push_back(slot);
+    if (save_set::PutBackNewestCopy(profile, slot, kSender)) Mark(slot).restored = true;
 }
 
 void cPlayer::LoadIslandOfSave(cIsland* island, int from)
@@ -1362,7 +1362,7 @@ bool cPlayer::SaveGame(int slot)
     if (!m_bCheckedProfile && !save_set::BeginConversion(GetProfilePath(-1))) return false;
     // One file of this save was damaged when read: the others belong with
     // it, so each is kept before the set is written over.
-    const bool keepSet = Holds(m_DamagedSets, slot);
+    const bool keepSet = Found(slot).damagedSet;
     if (keepSet) {
         for (const char* name : {"save.dat", "level.dat", "island.dat"}) save_set::KeepAsBad(vek::AppendPath(folder, name));
         // The progress of the game in play is written again with it (its
@@ -1462,12 +1462,12 @@ bool cPlayer::SaveGame(int slot)
     if (ok) ok = WriteFile(out, folder, "save.dat", false);
     // Mended on disk before the player heard of it (saved as another
     // profile became current): the notice still waits to be told.
-    if (ok && slot == -1 && ((keepSet && Holds(m_FreshKept, -1)) || m_bPlayerDamaged)) m_bDamageUntold = true;
-    if (ok && slot == -1 && keepSet && Holds(m_FreshDamage, -1) && !Holds(m_FreshKept, -1)) m_bMissingUntold = true;
-    if (ok && keepSet) m_DamagedSets.erase(std::find(m_DamagedSets.begin(), m_DamagedSets.end(), slot));
+    if (ok && slot == -1 && ((keepSet && Found(-1).freshKept) || m_bPlayerDamaged)) m_bDamageUntold = true;
+    if (ok && slot == -1 && keepSet && Found(-1).freshDamage && !Found(-1).freshKept) m_bMissingUntold = true;
+    if (ok && keepSet) Mark(slot).damagedSet = false;
     if (ok && withPlayer) m_bPlayerKept = false;
     if (ok) {
-        m_LoggedDamage.erase(std::remove(m_LoggedDamage.begin(), m_LoggedDamage.end(), slot), m_LoggedDamage.end());
+        Mark(slot).damageLogged = false;
         m_LoggedParts.erase(std::remove_if(m_LoggedParts.begin(), m_LoggedParts.end(),
                                            [slot](const cLoggedPart& part) { return part.slot == slot; }),
                             m_LoggedParts.end());

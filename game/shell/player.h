@@ -4,6 +4,7 @@
 // Slot -1 is the game in play; a slot of 0 or more is a numbered sub-folder
 // holding the save a level starts from.
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/core/filename.h"
@@ -277,7 +278,7 @@ private:
     uint32_t m_uPlayStamp = 0;
 
     // Set when "player.dat" was read but held less than its own counts say
-    // (a damaged save set is in m_DamagedSets).
+    // (a damaged save set is marked in m_Found).
     bool m_bPlayerDamaged = false;
     // The damaged "player.dat" was kept as ".bad" when it was written over
     // on its own: the game in play's save, still to keep its set, leaves
@@ -286,8 +287,6 @@ private:
     // "player.dat" was refused (a version this game does not know): neither
     // it nor any save of the profile is written over.
     bool m_bPlayerRefused = false;
-    // Slots whose "save.dat" exists but could not be read.
-    std::vector<int32_t> m_RefusedSlots;
     uint32_t m_uSetStamp = 0;
     bool m_bSetMarkedWhole = false;
     bool m_bSetChecked = false;
@@ -302,12 +301,6 @@ private:
     // "player.dat" was missing or damaged and its copy read in its place:
     // the player is still to hear of it.
     bool m_bPlayerRestoredUntold = false;
-    // Slots with a damage not known from an earlier start (told once).
-    mutable std::vector<int32_t> m_FreshDamage;
-    // Those of them whose damaged file was kept as ".bad" (not only lost).
-    mutable std::vector<int32_t> m_FreshKept;
-    // Slots whose island, as last loaded, was damaged or gone.
-    mutable std::vector<int32_t> m_IslandLost;
     // The slots' parts whose damage was logged since the slot was saved.
     struct cLoggedPart {
         int32_t slot;
@@ -321,23 +314,31 @@ private:
     // The slot SaveGame is writing (-2 none).
     int32_t m_iWritingSlot = -2;
     mutable bool m_bSetPartFailed = false;
-    // Slots whose save had a damaged or refused file when read: the first
-    // until it is saved again, the second for the run.
-    mutable std::vector<int32_t> m_DamagedSets;
-    mutable std::vector<int32_t> m_RefusedSets;
-    // Slots whose damaged "save.dat" was logged since it was last saved.
-    std::vector<int32_t> m_LoggedDamage;
     bool m_bNoticeGiven = false;
     // A damage the player was not yet told of, though a save mended it.
     bool m_bDamageUntold = false;
     // A lost file the player was not yet told of, though a save mended it.
     bool m_bMissingUntold = false;
-    std::vector<int32_t> m_ToldSlots;
     // The notice of the game in play still to be told, as its record on
     // disk holds it (save_set::kUntoldNotice): raised before the files are
     // changed for it, cleared once told.
     mutable eLoadNotice m_eUntold = e_noticeNone;
     void NoteUntold(eLoadNotice notice) const;
-    // Numbered slots put back from their second copy in this run.
-    std::vector<int32_t> m_RestoredSlots;
+
+    // What this run found of each save, by slot (-1 the game in play, 0
+    // and more the levels' own saves).
+    struct cSlotFound {
+        bool refused = false;       // its "save.dat" is there but cannot be opened: none of its files is read or written
+        bool damagedSet = false;    // a file of it damaged or missing, until it is saved again
+        bool refusedSet = false;    // a file of it refused, for the run
+        bool freshDamage = false;   // a damage not known from an earlier start (told once)
+        bool freshKept = false;     // one of those whose damaged file was kept as ".bad" (not only lost)
+        bool islandLost = false;    // its island, as last loaded, damaged or gone
+        bool damageLogged = false;  // its damaged "save.dat" logged since it was last saved
+        bool told = false;          // a level's save: its own notice told
+        bool restored = false;      // a level's save put back from its second copy
+    };
+    mutable std::map<int32_t, cSlotFound> m_Found;
+    const cSlotFound& Found(int slot) const;
+    cSlotFound& Mark(int slot) const { return m_Found[slot]; }
 };

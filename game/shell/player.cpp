@@ -609,10 +609,10 @@ cPlayer::eLoadNotice cPlayer::TakeLoadNotice(int slot)
     }
     if (m_bNoticeGiven) return e_noticeNone;
     facts.refused = IsGameRefused(-1) || Found(-1).refusedSet;
-    facts.damagedKept = m_bPlayerDamaged || (Found(-1).damagedSet && Found(-1).freshKept) || m_bDamageUntold;
-    facts.lost = (Found(-1).damagedSet && Found(-1).freshDamage) || m_bMissingUntold;
-    facts.restored = m_bPlayerRestoredUntold;
-    // One a program ended before it showed.
+    facts.damagedKept = m_bPlayerDamaged || (Found(-1).damagedSet && Found(-1).freshKept);
+    facts.lost = Found(-1).damagedSet && Found(-1).freshDamage;
+    // One raised before the files were changed for it (mended on disk
+    // since, or left by a program ended before it showed).
     facts.untold = m_eUntold;
     const auto notice = static_cast<eLoadNotice>(save_set::DecideNotice(facts));
     if (notice != e_noticeNone) {
@@ -843,8 +843,6 @@ bool cPlayer::LoadPlayer()
             what += fromTheFile ? "; the profile is read from player.dat" : "; the profile is read from its copy player.bak";
             if (kept) what += ", and the file is kept as .bad";
             vek::LogWarning(kSender, "%s is %s\n", lostFile.path, what);
-            if (decision.tell == save_set::eProgressTell::e_dropped) m_bDamageUntold = true;
-            if (decision.tell == save_set::eProgressTell::e_restored) m_bPlayerRestoredUntold = true;
         }
         if (decision.rewrite && aside) CopyProgressFile(wonFile, lostFile);
         return true;
@@ -1035,7 +1033,10 @@ bool cPlayer::SavePlayer()
     save_set::AppendMark(out, m_uPlayStamp, m_fUnmarkedVersion);
     const bool ok = WriteFile(out, folder, "player.dat", m_bPlayerDamaged);
     if (ok) {
-        if (m_bPlayerDamaged) m_bPlayerKept = m_bDamageUntold = true;
+        if (m_bPlayerDamaged) {
+            m_bPlayerKept = true;
+            NoteUntold(e_noticeDamaged);
+        }
         m_bPlayerDamaged = false;
         m_Saved = TakeProgress();
         if (whole && !saveFirst) whole = ConvertGameInPlay(folder, 1);
@@ -1462,8 +1463,8 @@ bool cPlayer::SaveGame(int slot)
     if (ok) ok = WriteFile(out, folder, "save.dat", false);
     // Mended on disk before the player heard of it (saved as another
     // profile became current): the notice still waits to be told.
-    if (ok && slot == -1 && ((keepSet && Found(-1).freshKept) || m_bPlayerDamaged)) m_bDamageUntold = true;
-    if (ok && slot == -1 && keepSet && Found(-1).freshDamage && !Found(-1).freshKept) m_bMissingUntold = true;
+    if (ok && slot == -1 && ((keepSet && Found(-1).freshKept) || m_bPlayerDamaged)) NoteUntold(e_noticeDamaged);
+    if (ok && slot == -1 && keepSet && Found(-1).freshDamage && !Found(-1).freshKept) NoteUntold(e_noticeMissing);
     if (ok && keepSet) Mark(slot).damagedSet = false;
     if (ok && withPlayer) m_bPlayerKept = false;
     if (ok) {

@@ -298,9 +298,6 @@ private:
     // file with today's mark and no conversion under way): every file of it
     // carries today's mark (save_set::IsCheckedProfile).
     bool m_bCheckedProfile = false;
-    // "player.dat" was missing or damaged and its copy read in its place:
-    // the player is still to hear of it.
-    bool m_bPlayerRestoredUntold = false;
     // The slots' parts whose damage was logged since the slot was saved.
     struct cLoggedPart {
         int32_t slot;
@@ -315,10 +312,6 @@ private:
     int32_t m_iWritingSlot = -2;
     mutable bool m_bSetPartFailed = false;
     bool m_bNoticeGiven = false;
-    // A damage the player was not yet told of, though a save mended it.
-    bool m_bDamageUntold = false;
-    // A lost file the player was not yet told of, though a save mended it.
-    bool m_bMissingUntold = false;
     // The notice of the game in play still to be told, as its record on
     // disk holds it (save_set::kUntoldNotice): raised before the files are
     // changed for it, cleared once told.

@@ -1289,8 +1289,9 @@ TEST_F(ContinueLevel, AProfileCopiedAtAnyMomentHoldsOneMomentOfTheGame)
 
 // Levels 0 to 4 won and their buildings bought, upgrade 2 bought before
 // level 5's save was written; then level 4 replayed from the map and left.
-// Level 5's island, or its whole folder, lost: level 5 from the map starts
-// with that save's funds, upgrades and island, never an earlier save's.
+// Level 5's island, its save (gone, or a bit of it flipped), or its whole
+// folder lost: level 5 from the map starts with that save's funds, upgrades
+// and island, never an earlier save's, and says so once.
 TEST_F(ContinueLevel, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsSaved)
 {
     namespace fs = std::filesystem;
@@ -1322,25 +1323,41 @@ TEST_F(ContinueLevel, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelA
     Stop();
     const std::string moment = m_strDir + "/replay";
     fs::copy(ProfileFolder(), moment, fs::copy_options::recursive);
-    for (const char* lost : {"5/island.dat", "5"}) {
+    const std::string flipped = "a bit of 5/save.dat flipped";
+    for (const std::string& lost : {std::string("5/island.dat"), std::string("5"), std::string("5/save.dat"), flipped}) {
         SCOPED_TRACE(lost);
         PutBack(moment);
-        fs::remove_all(ProfileFolder() + "/" + lost);
-        StartToMainMenu();
-        ASSERT_TRUE(Press("main", "btStart"));
-        ASSERT_EQ(BoxCommand(), "continue_last");
-        ASSERT_TRUE(ClickControl("messagebox", "cancel"));
-        Run(60);
-        if (Shown("hint")) Press("hint", "close");
-        StartLevelFromTheMap(5);
-        Run(20);
-        // Told as put back, nothing of it lost.
-        const std::string& told = GetLocaleGD().ErrorLevelRestored;
-        EXPECT_EQ(Text("messagebox", "text").compare(0, told.size(), told), 0) << Text("messagebox", "text");
-        EXPECT_EQ(Kept().islandMoney, newest.islandMoney) << Kept().Text();
-        EXPECT_EQ(Kept().upgrades, newest.upgrades) << Kept().Text();
-        EXPECT_EQ(Kept().buildings, newest.buildings) << Kept().Text();
-        Stop();
+        if (lost == flipped) {
+            const std::string save = ProfileFolder() + "/5/save.dat";
+            std::string bytes = vektest::ReadFile(save);
+            bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 4);
+            ASSERT_TRUE(vektest::WriteFile(save, bytes));
+        } else {
+            fs::remove_all(ProfileFolder() + "/" + lost);
+        }
+        // Told once: the second start of the level from the map is silent.
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            StartToMainMenu();
+            ASSERT_TRUE(Press("main", "btStart"));
+            // The replay of level 4, then level 5 as the first start left it.
+            ASSERT_EQ(BoxCommand(), "continue_last");
+            ASSERT_TRUE(ClickControl("messagebox", "cancel"));
+            Run(60);
+            if (Shown("hint")) Press("hint", "close");
+            StartLevelFromTheMap(5);
+            ASSERT_TRUE(Press("mission_start", "ok"));
+            EXPECT_EQ(Shown("messagebox"), start == 0);
+            if (start == 0) {
+                // Told as put back, nothing of it lost.
+                const std::string& told = GetLocaleGD().ErrorLevelRestored;
+                EXPECT_EQ(Text("messagebox", "text").compare(0, told.size(), told), 0) << Text("messagebox", "text");
+            }
+            EXPECT_EQ(Kept().islandMoney, newest.islandMoney) << Kept().Text();
+            EXPECT_EQ(Kept().upgrades, newest.upgrades) << Kept().Text();
+            EXPECT_EQ(Kept().buildings, newest.buildings) << Kept().Text();
+            Stop();
+        }
     }
 }
 

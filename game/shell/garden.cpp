@@ -351,7 +351,7 @@ void cGarden::TellLoadNotice(int slot, bool afterClose)
         show(2, GetLocaleGD().ErrorGameDamaged);
         break;
     case cPlayer::e_noticeRestored:
-        show(2, GetLocaleGD().ErrorGameRestored);
+        show(2, slot >= 0 ? GetLocaleGD().ErrorLevelRestored : GetLocaleGD().ErrorGameRestored);
         break;
     case cPlayer::e_noticeMissing:
         show(2, GetLocaleGD().ErrorGameMissing);

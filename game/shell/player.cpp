@@ -35,7 +35,7 @@
 namespace {
 
 constexpr const char* kSender = "cPlayer";
-constexpr float kVersion = 0.9f;
+constexpr float kVersion = save_set::kTodaysLayout;
 
 // Price of the next level by upgrade index and current level; 0 at the top.
 constexpr int kPrices[cUpgrades::kCount][3] = {
@@ -483,12 +483,12 @@ bool cPlayer::WriteFile(const vek::cBitStream& stream, const vek::filename& fold
     return true;
 }
 
-namespace {
-bool Holds(const std::vector<int32_t>& slots, int slot)
+const cPlayer::cSlotFound& cPlayer::Found(int slot) const
 {
-    return std::find(slots.begin(), slots.end(), slot) != slots.end();
+    static const cSlotFound nothing;
+    const auto found = m_Found.find(slot);
+    return found == m_Found.end() ? nothing : found->second;
 }
-} // namespace
 
 cPlayer::cProgress cPlayer::TakeProgress() const
 {
@@ -533,14 +533,14 @@ vek::cBitStream cPlayer::PlayerBytes(float version) const
     return out;
 }
 
-bool cPlayer::IsSetDamaged(int slot) const { return Holds(m_DamagedSets, slot); }
+bool cPlayer::IsSetDamaged(int slot) const { return Found(slot).damagedSet; }
 
-bool cPlayer::IsGameRefused(int slot) const { return m_bPlayerRefused || Holds(m_RefusedSlots, slot); }
+bool cPlayer::IsGameRefused(int slot) const { return m_bPlayerRefused || Found(slot).refused; }
 
 bool cPlayer::HasGameToContinue() const
 {
-    return m_iContinueLevel >= 0 && !m_bGameInPlayLost && !IsGameRefused(-1) && !Holds(m_RefusedSets, -1) &&
-           !Holds(m_DamagedSets, -1);
+    return m_iContinueLevel >= 0 && !m_bGameInPlayLost && !IsGameRefused(-1) && !Found(-1).refusedSet &&
+           !Found(-1).damagedSet;
 }
 
 bool cPlayer::WasPartDamageLogged(int slot, const char* name, uint32_t bytes) const
@@ -567,16 +567,19 @@ bool cPlayer::HasWinToResume() const
 
 void cPlayer::NoteSetPartDamaged(int slot, const vek::filename& file) const
 {
-    if (!Holds(m_DamagedSets, slot)) m_DamagedSets.push_back(slot);
-    if (file.GetFile() == "island.dat" && !Holds(m_IslandLost, slot)) m_IslandLost.push_back(slot);
+    Mark(slot).damagedSet = true;
+    if (file.GetFile() == "island.dat") Mark(slot).islandLost = true;
     // A damage (or loss) whose record an earlier start kept was told then.
     const vek::filename record = save_set::LossRecord(file, slot == -1);
-    const bool missing = record.path != file.path;
     const bool known = !record.empty() && save_set::WasKeptAsBad(record);
+    // A missing part leaves nothing to keep (a game in play dropped whole
+    // is kept, and names no file).
+    const bool missing = !file.empty() && !save_set::IsThere(file);
+    if (!known && slot == -1) NoteUntold(missing ? e_noticeMissing : e_noticeDamaged);
     if (!record.empty()) save_set::KeepAsBad(record);
-    if (!known && !Holds(m_FreshDamage, slot)) m_FreshDamage.push_back(slot);
+    if (!known) Mark(slot).freshDamage = true;
     // What the player is told says a copy is kept only when one was.
-    if (!known && !missing && !Holds(m_FreshKept, slot)) m_FreshKept.push_back(slot);
+    if (!known && !missing) Mark(slot).freshKept = true;
 }
 
 bool cPlayer::ExpectsField(int slot) const
@@ -586,32 +589,52 @@ bool cPlayer::ExpectsField(int slot) const
 
 void cPlayer::NoteSetPartRefused(int slot) const
 {
-    if (!Holds(m_RefusedSets, slot)) m_RefusedSets.push_back(slot);
+    Mark(slot).refusedSet = true;
 }
 
 cPlayer::eLoadNotice cPlayer::TakeLoadNotice(int slot)
 {
+    save_set::cNoticeFacts facts;
     if (slot >= 0) {
-        if (Holds(m_ToldSlots, slot)) return e_noticeNone;
-        if (!Holds(m_RefusedSlots, slot) && !Holds(m_RefusedSets, slot) &&
-            !(Holds(m_DamagedSets, slot) && Holds(m_FreshDamage, slot)))
-            return e_noticeNone;
-        m_ToldSlots.push_back(slot);
-        const bool onlyMissing = !Holds(m_RefusedSlots, slot) && !Holds(m_RefusedSets, slot) && !Holds(m_FreshKept, slot);
-        return onlyMissing ? e_noticeMissing : e_noticeDamaged;
+        if (Found(slot).told) return e_noticeNone;
+        // A level's save that cannot be read starts afresh while the game
+        // in play is still saved: told as a damage.
+        const bool fresh = Found(slot).damagedSet && Found(slot).freshDamage;
+        facts.damagedKept = Found(slot).refused || Found(slot).refusedSet || (fresh && Found(slot).freshKept);
+        facts.lost = fresh;
+        facts.restored = Found(slot).restored && !Found(slot).damagedSet;
+        const auto notice = static_cast<eLoadNotice>(save_set::DecideNotice(facts));
+        if (notice != e_noticeNone) Mark(slot).told = true;
+        return notice;
     }
     if (m_bNoticeGiven) return e_noticeNone;
-    eLoadNotice notice = e_noticeNone;
-    if (IsGameRefused(-1) || Holds(m_RefusedSets, -1))
-        notice = e_noticeRefused;
-    else if (m_bPlayerDamaged || (Holds(m_DamagedSets, -1) && Holds(m_FreshKept, -1)) || m_bDamageUntold)
-        notice = e_noticeDamaged;
-    else if ((Holds(m_DamagedSets, -1) && Holds(m_FreshDamage, -1)) || m_bMissingUntold)
-        notice = e_noticeMissing;
-    else if (m_bPlayerRestoredUntold)
-        notice = e_noticeRestored;
-    if (notice != e_noticeNone) m_bNoticeGiven = true;
+    facts.refused = IsGameRefused(-1) || Found(-1).refusedSet;
+    facts.damagedKept = m_bPlayerDamaged || (Found(-1).damagedSet && Found(-1).freshKept);
+    facts.lost = Found(-1).damagedSet && Found(-1).freshDamage;
+    // One raised before the files were changed for it (mended on disk
+    // since, or left by a program ended before it showed).
+    facts.untold = m_eUntold;
+    const auto notice = static_cast<eLoadNotice>(save_set::DecideNotice(facts));
+    if (notice != e_noticeNone) {
+        m_bNoticeGiven = true;
+        // Told: a later start has nothing more to tell of it.
+        m_eUntold = e_noticeNone;
+        if (!m_strFolder.empty()) save_set::ClearUntoldNotice(GetProfilePath(-1));
+    }
     return notice;
+}
+
+void cPlayer::NoteUntold(eLoadNotice notice) const
+{
+    if (m_bNoticeGiven || m_strFolder.empty()) return;
+    save_set::cNoticeFacts facts;
+    facts.untold = m_eUntold;
+    facts.damagedKept = notice == e_noticeDamaged;
+    facts.lost = notice == e_noticeMissing;
+    facts.restored = notice == e_noticeRestored;
+    if (save_set::DecideNotice(facts) == m_eUntold) return;
+    m_eUntold = notice;
+    save_set::WriteUntoldNotice(GetProfilePath(-1), notice, kSender);
 }
 
 vek::filename cPlayer::GetSetFileForWriting(int slot, const char* name) const
@@ -645,7 +668,7 @@ cPlayer::ePlayerRead cPlayer::ReadPlayerFile(const vek::filename& file, vek::str
         *why = "its checksum does not match";
         return e_readDamaged;
     }
-    if (result == vek::cDataManager::Ok && m_bCheckedProfile && mark != save_set::eMark::e_checked) {
+    if (result == vek::cDataManager::Ok && save_set::LacksTodaysMark(mark, m_bCheckedProfile)) {
         // Every file of a checked profile carries today's mark: one that
         // claims an older layout had it cut off or damaged.
         *stamp = 0;
@@ -732,6 +755,8 @@ bool cPlayer::LoadPlayer()
             !save_set::SettlePending(target, save_set::SavedStamp(folder), kSender))
             NoteSetPartRefused(-1);
     m_bCheckedProfile = save_set::IsCheckedProfile(folder);
+    // A notice an earlier start did not get to tell.
+    m_eUntold = static_cast<eLoadNotice>(save_set::ReadUntoldNotice(folder, kSender));
 
     // Both files are read, each into a profile of its own: the one that
     // pairs with the committed save is the profile's moment, whichever of
@@ -798,19 +823,26 @@ bool cPlayer::LoadPlayer()
         m_Saved = TakeProgress();
         // Told once: a loser whose bytes an earlier start kept was told then.
         const bool toldBefore = decision.loser != save_set::eLoserFate::e_leave && save_set::WasKeptAsBad(lostFile);
+        // What the player is to hear is on disk before any file changes for it.
+        if (!toldBefore && decision.tell == save_set::eProgressTell::e_dropped) NoteUntold(e_noticeDamaged);
+        if (!toldBefore && decision.tell == save_set::eProgressTell::e_restored) NoteUntold(e_noticeRestored);
         bool aside = true;
+        // Said to be kept only where a copy of it was: a link to a device
+        // or in a loop has no bytes to keep, and goes aside as the link.
+        const bool there = save_set::IsThere(lostFile);
         if (decision.loser == save_set::eLoserFate::e_keep) save_set::KeepAsBad(lostFile);
         if (decision.loser == save_set::eLoserFate::e_moveAside) aside = save_set::MoveAsideAsBad(lostFile, kSender);
+        const bool kept = there && (decision.loser == save_set::eLoserFate::e_keep
+                                        ? save_set::WasKeptAsBad(lostFile)
+                                        : decision.loser == save_set::eLoserFate::e_moveAside && aside);
         if (!toldBefore && decision.tell != save_set::eProgressTell::e_none) {
             vek::string what = lost.read == e_readOk         ? vek::string("of another moment than ") + wonFile.GetFile()
                                : lost.read == e_readDamaged  ? "damaged: " + lost.why.substr(0, lost.why.find("; "))
                                : lost.read == e_readMissing  ? vek::string("missing")
                                                              : vek::string("not a file that can be read");
             what += fromTheFile ? "; the profile is read from player.dat" : "; the profile is read from its copy player.bak";
-            if (decision.loser != save_set::eLoserFate::e_leave && aside) what += ", and the file is kept as .bad";
+            if (kept) what += ", and the file is kept as .bad";
             vek::LogWarning(kSender, "%s is %s\n", lostFile.path, what);
-            if (decision.tell == save_set::eProgressTell::e_dropped) m_bDamageUntold = true;
-            if (decision.tell == save_set::eProgressTell::e_restored) m_bPlayerRestoredUntold = true;
         }
         if (decision.rewrite && aside) CopyProgressFile(wonFile, lostFile);
         return true;
@@ -823,6 +855,11 @@ bool cPlayer::LoadPlayer()
         m_bPlayerRefused = true;
         return false;
     }
+    // A copy that is no file goes aside whatever becomes of the profile, so
+    // that the next save writes it again (what it held is told with
+    // "player.dat").
+    if (copyHolds.state == save_set::eFileState::e_notAFile && save_set::MoveAsideAsBad(copy, kSender))
+        vek::LogWarning(kSender, "%s is not a file that can be read, and is kept as .bad\n", copy.path);
     if (read.read == e_readMissing) {
         // A game in play without the progress it was saved with: the
         // profile starts as a new one, and nothing of that game may be
@@ -946,7 +983,7 @@ bool cPlayer::ConvertGameInPlay(const vek::filename& folder, int part)
     if (m_bCheckedProfile) return true;
     // A game in play found damaged or refused, or beside a "player.dat"
     // that could not be read, is not vouched for: it stays as it is.
-    if (m_bPlayerDamaged || IsGameRefused(-1) || Holds(m_DamagedSets, -1) || Holds(m_RefusedSets, -1)) return true;
+    if (m_bPlayerDamaged || IsGameRefused(-1) || Found(-1).damagedSet || Found(-1).refusedSet) return true;
     const cOlderPart save = ReadOlderPart(vek::AppendPath(folder, "save.dat"));
     if (save.mark == save_set::eMark::e_damaged) return true;
     const bool saveMarked = save_set::IsMarked(save.mark);
@@ -954,7 +991,7 @@ bool cPlayer::ConvertGameInPlay(const vek::filename& folder, int part)
     if (saveMarked) {
         // A save of another moment than "player.dat" is not read: it stays so.
         const bool whole = save.version >= kVersion - 1e-4f;
-        if (m_uPlayStamp != 0 ? m_uPlayStamp != save.stamp : whole) return true;
+        if (!save_set::PairsWithProgress(m_uPlayStamp, save.stamp, whole)) return true;
         stamp = save.stamp;
     } else {
         stamp = m_uPlayStamp != 0 ? m_uPlayStamp : NewStamp(0);
@@ -996,14 +1033,20 @@ bool cPlayer::SavePlayer()
     save_set::AppendMark(out, m_uPlayStamp, m_fUnmarkedVersion);
     const bool ok = WriteFile(out, folder, "player.dat", m_bPlayerDamaged);
     if (ok) {
-        if (m_bPlayerDamaged) m_bPlayerKept = m_bDamageUntold = true;
+        if (m_bPlayerDamaged) {
+            m_bPlayerKept = true;
+            NoteUntold(e_noticeDamaged);
+        }
         m_bPlayerDamaged = false;
         m_Saved = TakeProgress();
         if (whole && !saveFirst) whole = ConvertGameInPlay(folder, 1);
         if (whole) {
+            // Every file carries the mark: the journal goes before the copy
+            // is there, so that a journal never outlives the conversion
+            // beside a copy that may be lost later.
+            save_set::EndConversion(folder);
             if (WriteFile(out, folder, save_set::kPlayerCopy, false)) {
                 m_bCheckedProfile = true;
-                save_set::EndConversion(folder);
             } else {
                 vek::LogWarning(kSender, "The copy of %s could not be written; the profile is saved without it\n",
                                 vek::AppendPath(folder, "player.dat").path);
@@ -1051,20 +1094,15 @@ int cPlayer::RestoreEarned(int slot)
     // The levels below the slot's (for the game in play, below the
     // progress) are won: their awards are the profile's, whatever file was
     // lost. The island funds, the upgrades and the island come together
-    // from one save that reads whole, never more than it held:
-    // - for a level's own save, the next one the progress wrote after it,
-    //   or else the game in play: the buildings of the levels won stand on
-    //   the island, and a later save is the first that paid for them all;
-    // - for the game in play (and when no later save reads whole), the
-    //   newest level's save below it (a level's save is written when the
-    //   progress reaches it).
-    // (A level beyond the progress cannot be started: it has earned no more
-    // than the progress.)
+    // from one save that reads whole, never more than it held, in the order
+    // of save_set::RestoreOrder. (A level beyond the progress cannot be
+    // started: it has earned no more than the progress.)
     const int won = std::clamp(slot >= 0 ? std::min(slot, m_iProgress) : m_iProgress, 0, kLevelCount);
     // The slot's save.dat as it reads for this (the game in play paired with
     // "player.dat"); false when it does not read whole.
     const auto readSave = [this](int k, cPlayer* read) {
-        if (m_strFolder.empty() || Holds(m_RefusedSlots, k)) return false;
+        if (m_strFolder.empty() || Found(k).refused) return false;
+        PutBackNewestSave(k);
         // The folder is not made for the sake of looking.
         const vek::filename file("{AppPath}/profile/" + m_strFolder +
                                  (k >= 0 ? vek::Formatted("/%i/save.dat", k) : vek::string("/save.dat")));
@@ -1073,7 +1111,7 @@ int cPlayer::RestoreEarned(int slot)
         uint32_t stamp = 0;
         float marked = 0.0f;
         const save_set::eMark mark = save_set::TakeMark(stream, &stamp, &marked);
-        if (mark == save_set::eMark::e_damaged || (m_bCheckedProfile && mark != save_set::eMark::e_checked)) return false;
+        if (mark == save_set::eMark::e_damaged || save_set::LacksTodaysMark(mark, m_bCheckedProfile)) return false;
         if (k == -1 && (stamp == 0 || stamp != m_uPlayStamp)) return false;
         const float version = save_set::IsMarked(mark) ? (IsKnownVersion(marked) ? marked : kVersion) : m_fUnmarkedVersion;
         *read = *this;
@@ -1083,19 +1121,9 @@ int cPlayer::RestoreEarned(int slot)
         ReadGameFields(*read, in, k, version, ruleCounter);
         return !in.IsShort();
     };
-    std::vector<int> candidates;
-    if (slot >= 0) {
-        for (int k = slot + 1; k <= std::min(m_iProgress, kLevelCount - 1); ++k) candidates.push_back(k);
-        // A game in play of an earlier level (a replay) started from an
-        // earlier save than the slot's: it is no later moment.
-        const bool replay = m_Saved.continueLevel >= 0 && m_Saved.continueLevel < slot;
-        if (!replay && !Holds(m_DamagedSets, -1) && !Holds(m_RefusedSets, -1) && !IsGameRefused(-1))
-            candidates.push_back(-1);
-    }
-    for (int k = std::min(slot >= 0 ? slot - 1 : won, kLevelCount - 1); k >= 0; --k)
-        if (k != slot) candidates.push_back(k);
+    const bool gameInPlayWhole = !Found(-1).damagedSet && !Found(-1).refusedSet && !IsGameRefused(-1);
     int from = -2;
-    for (int k : candidates) {
+    for (int k : save_set::RestoreOrder(slot, m_iProgress, m_Saved.continueLevel, gameInPlayWhole, kLevelCount)) {
         cPlayer read(*this);
         if (!readSave(k, &read)) continue;
         m_iIslandMoney = read.m_iIslandMoney;
@@ -1119,6 +1147,7 @@ bool cPlayer::LoadGame(int slot)
     m_uSetStamp = 0;
     m_bSetMarkedWhole = false;
     m_bSetChecked = false;
+    PutBackNewestSave(slot);
     const vek::filename folder = GetProfilePath(slot);
     const vek::filename file = vek::AppendPath(folder, "save.dat");
     vek::cBitStream stream;
@@ -1127,7 +1156,7 @@ bool cPlayer::LoadGame(int slot)
     if (result == vek::cDataManager::Unreadable) {
         vek::LogWarning(kSender, "%s exists but cannot be read; the game is not loaded and its files are kept\n",
                         file.path);
-        m_RefusedSlots.push_back(slot);
+        Mark(slot).refused = true;
     }
     // After a refusal the profile is restored to what it earned.
     bool restore = false;
@@ -1154,8 +1183,7 @@ bool cPlayer::LoadGame(int slot)
         // Every file of a checked profile carries today's mark: one without
         // it (none, the one before the checksum, or one cut off) is damaged,
         // whatever layout it claims, and pairs with nothing.
-        const bool lacksMark = m_bCheckedProfile && result == vek::cDataManager::Ok &&
-                               mark != save_set::eMark::e_checked && mark != save_set::eMark::e_damaged;
+        const bool lacksMark = result == vek::cDataManager::Ok && save_set::LacksTodaysMark(mark, m_bCheckedProfile);
         if (lacksMark) {
             m_uSetStamp = 0;
             m_bSetMarkedWhole = false;
@@ -1166,7 +1194,7 @@ bool cPlayer::LoadGame(int slot)
         // that differ, or none on "player.dat" beside a set written whole,
         // say they are of different moments (a win without its awards, a
         // building without its price), and the game in play is not read.
-        const bool otherMoment = m_uPlayStamp != 0 ? m_uPlayStamp != m_uSetStamp : m_bSetMarkedWhole;
+        const bool otherMoment = !save_set::PairsWithProgress(m_uPlayStamp, m_uSetStamp, m_bSetMarkedWhole);
         if (slot == -1 && m_uSetStamp != 0 && otherMoment) {
             m_uSetStamp = 0;
             m_bSetMarkedWhole = false;
@@ -1177,7 +1205,7 @@ bool cPlayer::LoadGame(int slot)
             if (!DropGameInPlay(folder, why)) {
                 // Files that cannot be moved aside are not read either, and
                 // nothing is written over them.
-                m_RefusedSlots.push_back(slot);
+                Mark(slot).refused = true;
                 return LoadGame(slot);
             }
             TakeGameDefaults(slot);
@@ -1218,8 +1246,8 @@ bool cPlayer::LoadGame(int slot)
                 } else {
                     // The same file read again in this run (the profile made
                     // current again, the level continued) is logged once.
-                    if (!Holds(m_LoggedDamage, slot)) {
-                        m_LoggedDamage.push_back(slot);
+                    if (!Found(slot).damageLogged) {
+                        Mark(slot).damageLogged = true;
                         vek::LogWarning(kSender, "%s is damaged: %s\n", file.path, damage);
                     }
                     TakeGameDefaults(slot, file);
@@ -1227,30 +1255,20 @@ bool cPlayer::LoadGame(int slot)
                 }
                 CheckProfileValues(*this);
             } else if (result == vek::cDataManager::FileNotFound) {
-                // "player.dat" saved with a game in play whose "save.dat" is
-                // gone (its mark names it, or, in an older profile without
-                // marks, it names a level to continue): the set is
-                // incomplete. The player is told once, and its game is not
-                // offered, nor written again as a level without its money.
-                if (slot == -1 && (m_uPlayStamp != 0 || m_iContinueLevel >= 0)) {
-                    if (!Holds(m_LoggedDamage, slot)) {
-                        m_LoggedDamage.push_back(slot);
+                const bool lost = save_set::IsLostSave(slot, m_uPlayStamp, m_iContinueLevel, m_iProgress, m_bCheckedProfile);
+                if (lost && !Found(slot).damageLogged) {
+                    Mark(slot).damageLogged = true;
+                    if (slot == -1)
                         vek::LogWarning(kSender, "%s is missing beside the player.dat saved with it; the game in play is not read\n",
                                         file.path);
-                    }
-                    NoteSetPartDamaged(slot, file);
-                    GiveUpGameInPlay();
-                }
-                // Every level the progress reached wrote its own save: one
-                // gone from a checked profile is a loss the player hears of.
-                if (slot >= 1 && slot <= m_iProgress && m_bCheckedProfile) {
-                    if (!Holds(m_LoggedDamage, slot)) {
-                        m_LoggedDamage.push_back(slot);
+                    else
                         vek::LogWarning(kSender, "%s is missing; the level starts with the island of another save\n",
                                         file.path);
-                    }
-                    NoteSetPartDamaged(slot);
                 }
+                // Told once; a game in play is not offered, nor written
+                // again as a level without its money.
+                if (lost) NoteSetPartDamaged(slot, file);
+                if (lost && slot == -1) GiveUpGameInPlay();
                 // A level to continue without its save is not offered.
                 if (slot == -1) m_bGameInPlayLost = m_bGameInPlayLost || m_iContinueLevel >= 0;
                 // No save of its own: what the progress (or the level) earned.
@@ -1260,13 +1278,13 @@ bool cPlayer::LoadGame(int slot)
     }
     // A save that cannot be read starts its level with what the levels
     // before it grant.
-    if (Holds(m_RefusedSlots, slot)) restore = true;
+    if (Found(slot).refused) restore = true;
     // A won level whose result sequence waits, read whole so far: its field
     // and island still have to be.
     const bool winWaits = slot == -1 && !restore && HasWinToResume();
     const int from = restore ? RestoreEarned(slot) : slot;
     if (cLevel* field = GetProfileHost().pLevel) field->Load(slot);
-    m_IslandLost.erase(std::remove(m_IslandLost.begin(), m_IslandLost.end(), from), m_IslandLost.end());
+    if (from >= -1) Mark(from).islandLost = false;
     cIsland* island = GetIsland();
     if (island) {
         if (from == -2)
@@ -1279,26 +1297,26 @@ bool cPlayer::LoadGame(int slot)
     const vek::filename islandFile = vek::AppendPath(folder, "island.dat");
     if (island && from == slot && !folder.empty() && !IsGameRefused(slot) && m_bCheckedProfile && m_uSetStamp != 0 &&
         !vek::platform::PathExists(vek::platform::ToNativePath(islandFile.path))) {
-        if (!Holds(m_LoggedDamage, slot)) {
-            m_LoggedDamage.push_back(slot);
+        if (!Found(slot).damageLogged) {
+            Mark(slot).damageLogged = true;
             vek::LogWarning(kSender, "%s is missing beside the save.dat saved with it\n", islandFile.path);
         }
         NoteSetPartDamaged(slot, islandFile);
-        m_IslandLost.push_back(slot);
+        Mark(slot).islandLost = true;
     }
     // Without its island, the save's funds and upgrades would stand beside
     // an island of none of the saves: those of one other save that reads
     // whole come back with its island.
-    if (island && from == slot && Holds(m_IslandLost, slot)) {
+    if (island && from == slot && Found(slot).islandLost) {
         LoadIslandOfSave(island, RestoreEarned(slot));
     }
     // A waiting win that lost a part is given up whole: the level starts
     // again from its own save, with what that save and the progress hold.
     save_set::cSetParts parts;
     parts.winWaits = winWaits;
-    parts.damaged = Holds(m_DamagedSets, -1);
-    parts.refused = Holds(m_RefusedSets, -1);
-    parts.islandLost = Holds(m_IslandLost, -1);
+    parts.damaged = Found(-1).damagedSet;
+    parts.refused = Found(-1).refusedSet;
+    parts.islandLost = Found(-1).islandLost;
     if (save_set::GivesUpWin(parts)) {
         vek::LogWarning(kSender, "The won level %i lost a part of its save before its result sequence; the win is given up\n",
                         m_iContinueLevel);
@@ -1308,6 +1326,15 @@ bool cPlayer::LoadGame(int slot)
         if (island) LoadIslandOfSave(island, again);
     }
     return true;
+}
+
+void cPlayer::PutBackNewestSave(int slot)
+{
+    if (slot < 0 || m_strFolder.empty() || IsGameRefused(slot) || Found(slot).restored) return;
+    // The folder is not made for the sake of looking.
+    const vek::filename profile("{AppPath}/profile/" + m_strFolder + "/");
+    if (!vek::platform::IsFolder(vek::platform::ToNativePath(vek::AppendPath(profile, save_set::kNewestCopy).path))) return;
+    if (save_set::PutBackNewestCopy(profile, slot, kSender)) Mark(slot).restored = true;
 }
 
 void cPlayer::LoadIslandOfSave(cIsland* island, int from)
@@ -1336,7 +1363,7 @@ bool cPlayer::SaveGame(int slot)
     if (!m_bCheckedProfile && !save_set::BeginConversion(GetProfilePath(-1))) return false;
     // One file of this save was damaged when read: the others belong with
     // it, so each is kept before the set is written over.
-    const bool keepSet = Holds(m_DamagedSets, slot);
+    const bool keepSet = Found(slot).damagedSet;
     if (keepSet) {
         for (const char* name : {"save.dat", "level.dat", "island.dat"}) save_set::KeepAsBad(vek::AppendPath(folder, name));
         // The progress of the game in play is written again with it (its
@@ -1436,26 +1463,29 @@ bool cPlayer::SaveGame(int slot)
     if (ok) ok = WriteFile(out, folder, "save.dat", false);
     // Mended on disk before the player heard of it (saved as another
     // profile became current): the notice still waits to be told.
-    if (ok && slot == -1 && ((keepSet && Holds(m_FreshKept, -1)) || m_bPlayerDamaged)) m_bDamageUntold = true;
-    if (ok && slot == -1 && keepSet && Holds(m_FreshDamage, -1) && !Holds(m_FreshKept, -1)) m_bMissingUntold = true;
-    if (ok && keepSet) m_DamagedSets.erase(std::find(m_DamagedSets.begin(), m_DamagedSets.end(), slot));
+    if (ok && slot == -1 && ((keepSet && Found(-1).freshKept) || m_bPlayerDamaged)) NoteUntold(e_noticeDamaged);
+    if (ok && slot == -1 && keepSet && Found(-1).freshDamage && !Found(-1).freshKept) NoteUntold(e_noticeMissing);
+    if (ok && keepSet) Mark(slot).damagedSet = false;
     if (ok && withPlayer) m_bPlayerKept = false;
     if (ok) {
-        m_LoggedDamage.erase(std::remove(m_LoggedDamage.begin(), m_LoggedDamage.end(), slot), m_LoggedDamage.end());
+        Mark(slot).damageLogged = false;
         m_LoggedParts.erase(std::remove_if(m_LoggedParts.begin(), m_LoggedParts.end(),
                                            [slot](const cLoggedPart& part) { return part.slot == slot; }),
                             m_LoggedParts.end());
     }
     // A damaged "player.dat" read at the start is kept beside the new one.
     if (ok && withPlayer && m_bPlayerDamaged) save_set::KeepAsBad(playerFile);
+    // Committed, every file of an older profile carries the mark: its
+    // journal goes before the copy is put in place.
+    if (ok && withCopy) save_set::EndConversion(folder);
     save_set::PutInPlace(parts, ok);
+    // The newest level's save outlives a replay of an earlier one, which
+    // writes only the game in play.
+    if (ok && slot >= 0 && slot >= m_iProgress) save_set::KeepNewestCopy(GetProfilePath(-1), slot, kSender);
     if (ok) {
         // The new "save.dat" carries the current layout.
         m_fVersion = kVersion;
-        if (withCopy) {
-            m_bCheckedProfile = true;
-            save_set::EndConversion(folder);
-        }
+        if (withCopy) m_bCheckedProfile = true;
         if (withPlayer) {
             m_uPlayStamp = m_uSetStamp;
             m_bGameInPlayLost = false;

@@ -4,6 +4,7 @@
 // Slot -1 is the game in play; a slot of 0 or more is a numbered sub-folder
 // holding the save a level starts from.
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/core/filename.h"
@@ -158,11 +159,11 @@ public:
     // nothing lost is e_noticeRestored; a lost file, of which no copy could
     // be kept, starting afresh is e_noticeMissing.
     enum eLoadNotice : int {
-        e_noticeNone = 0,
-        e_noticeRefused = 1,
-        e_noticeDamaged = 2,
-        e_noticeRestored = 3,
-        e_noticeMissing = 4,
+        e_noticeNone = save_set::e_noticeNone,
+        e_noticeRefused = save_set::e_noticeRefused,
+        e_noticeDamaged = save_set::e_noticeDamaged,
+        e_noticeRestored = save_set::e_noticeRestored,
+        e_noticeMissing = save_set::e_noticeMissing,
     };
     eLoadNotice TakeLoadNotice(int slot = -1);
 
@@ -253,6 +254,9 @@ private:
     // upgrades from the newest level's save below that reads whole. The
     // slot of that save, whose island is loaded (-2: none).
     int RestoreEarned(int slot);
+    // A numbered save damaged or lost is put back from its second copy
+    // (save_set::PutBackNewestCopy), once a run.
+    void PutBackNewestSave(int slot);
     // The island of the save RestoreEarned chose (-2: a fresh island), read
     // as that save's own.
     void LoadIslandOfSave(cIsland* island, int from);
@@ -274,7 +278,7 @@ private:
     uint32_t m_uPlayStamp = 0;
 
     // Set when "player.dat" was read but held less than its own counts say
-    // (a damaged save set is in m_DamagedSets).
+    // (a damaged save set is marked in m_Found).
     bool m_bPlayerDamaged = false;
     // The damaged "player.dat" was kept as ".bad" when it was written over
     // on its own: the game in play's save, still to keep its set, leaves
@@ -283,8 +287,6 @@ private:
     // "player.dat" was refused (a version this game does not know): neither
     // it nor any save of the profile is written over.
     bool m_bPlayerRefused = false;
-    // Slots whose "save.dat" exists but could not be read.
-    std::vector<int32_t> m_RefusedSlots;
     uint32_t m_uSetStamp = 0;
     bool m_bSetMarkedWhole = false;
     bool m_bSetChecked = false;
@@ -296,15 +298,6 @@ private:
     // file with today's mark and no conversion under way): every file of it
     // carries today's mark (save_set::IsCheckedProfile).
     bool m_bCheckedProfile = false;
-    // "player.dat" was missing or damaged and its copy read in its place:
-    // the player is still to hear of it.
-    bool m_bPlayerRestoredUntold = false;
-    // Slots with a damage not known from an earlier start (told once).
-    mutable std::vector<int32_t> m_FreshDamage;
-    // Those of them whose damaged file was kept as ".bad" (not only lost).
-    mutable std::vector<int32_t> m_FreshKept;
-    // Slots whose island, as last loaded, was damaged or gone.
-    mutable std::vector<int32_t> m_IslandLost;
     // The slots' parts whose damage was logged since the slot was saved.
     struct cLoggedPart {
         int32_t slot;
@@ -318,16 +311,27 @@ private:
     // The slot SaveGame is writing (-2 none).
     int32_t m_iWritingSlot = -2;
     mutable bool m_bSetPartFailed = false;
-    // Slots whose save had a damaged or refused file when read: the first
-    // until it is saved again, the second for the run.
-    mutable std::vector<int32_t> m_DamagedSets;
-    mutable std::vector<int32_t> m_RefusedSets;
-    // Slots whose damaged "save.dat" was logged since it was last saved.
-    std::vector<int32_t> m_LoggedDamage;
     bool m_bNoticeGiven = false;
-    // A damage the player was not yet told of, though a save mended it.
-    bool m_bDamageUntold = false;
-    // A lost file the player was not yet told of, though a save mended it.
-    bool m_bMissingUntold = false;
-    std::vector<int32_t> m_ToldSlots;
+    // The notice of the game in play still to be told, as its record on
+    // disk holds it (save_set::kUntoldNotice): raised before the files are
+    // changed for it, cleared once told.
+    mutable eLoadNotice m_eUntold = e_noticeNone;
+    void NoteUntold(eLoadNotice notice) const;
+
+    // What this run found of each save, by slot (-1 the game in play, 0
+    // and more the levels' own saves).
+    struct cSlotFound {
+        bool refused = false;       // its "save.dat" is there but cannot be opened: none of its files is read or written
+        bool damagedSet = false;    // a file of it damaged or missing, until it is saved again
+        bool refusedSet = false;    // a file of it refused, for the run
+        bool freshDamage = false;   // a damage not known from an earlier start (told once)
+        bool freshKept = false;     // one of those whose damaged file was kept as ".bad" (not only lost)
+        bool islandLost = false;    // its island, as last loaded, damaged or gone
+        bool damageLogged = false;  // its damaged "save.dat" logged since it was last saved
+        bool told = false;          // a level's save: its own notice told
+        bool restored = false;      // a level's save put back from its second copy
+    };
+    mutable std::map<int32_t, cSlotFound> m_Found;
+    const cSlotFound& Found(int slot) const;
+    cSlotFound& Mark(int slot) const { return m_Found[slot]; }
 };

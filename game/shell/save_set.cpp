@@ -3,9 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/bitstream.h"
@@ -117,6 +119,12 @@ std::string DropOldestBad(const std::string& native)
     return oldest;
 }
 
+bool IsThere(const vek::filename& file)
+{
+    const std::string native = vek::platform::ToNativePath(file.path);
+    return vek::platform::PathExists(native) || vek::platform::IsSymlink(native);
+}
+
 namespace {
 
 // The name the next ".bad" copy takes. When every name is taken, the newest
@@ -157,9 +165,11 @@ cProgressDecision DecideProgressFiles(const cProgressFile& file, const cProgress
     if (d.read == eProgressPick::e_file) {
         // A damaged copy, or one of another moment, is kept and written
         // again: nothing of the profile is lost, unless the copy held more.
+        // One that is no file goes aside, or every save would fail to put
+        // the copy in place and the profile would run on without one.
         const bool otherMoment = copy.IsWhole() && copy.stamp != file.stamp;
-        if (copy.state == eFileState::e_damaged || otherMoment) {
-            d.loser = eLoserFate::e_keep;
+        if (copy.state == eFileState::e_damaged || copy.state == eFileState::e_notAFile || otherMoment) {
+            d.loser = copy.state == eFileState::e_notAFile ? eLoserFate::e_moveAside : eLoserFate::e_keep;
             d.rewrite = true;
             d.tell = otherMoment && HoldsMore(copy, file) ? eProgressTell::e_dropped : eProgressTell::e_log;
         }
@@ -183,15 +193,10 @@ bool GivesUpWin(const cSetParts& parts)
 
 vek::filename LossRecord(const vek::filename& part, bool gameInPlay)
 {
-    namespace fs = vek::platform;
-    const auto there = [](const vek::filename& f) {
-        const std::string native = fs::ToNativePath(f.path);
-        return fs::PathExists(native) || fs::IsSymlink(native);
-    };
-    if (part.empty() || there(part)) return part;
+    if (part.empty() || IsThere(part)) return part;
     const vek::filename folder(part.GetDir());
     const vek::filename save = vek::AppendPath(folder, "save.dat");
-    return gameInPlay && !there(save) ? vek::AppendPath(folder, "player.dat") : save;
+    return gameInPlay && !IsThere(save) ? vek::AppendPath(folder, "player.dat") : save;
 }
 
 std::vector<vek::filename> NumberedFolders(const vek::filename& folder)
@@ -212,39 +217,100 @@ namespace {
 // Asked of every file of a profile as it is listed: a file that cannot be
 // read (a named pipe, one without permission) carries none, and is left
 // to its reader to tell of.
-bool CarriesCheckedMark(const vek::filename& file)
+// The mark a plain file carries and its stamp; e_none when it is no plain
+// file or cannot be read.
+eMark MarkOfFile(const vek::filename& file, uint32_t* stamp)
 {
+    *stamp = 0;
     vek::platform::cNativeFile f;
-    if (!f.Open(vek::platform::ToNativePath(file.path), "rb")) return false;
+    const std::string native = vek::platform::ToNativePath(file.path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(native, error) || !f.Open(native, "rb")) return eMark::e_none;
     const int64_t length = f.GetLength();
     if (length < static_cast<int64_t>(kMarkBytes) || static_cast<uint64_t>(length) > vek::cDataManager::kMaxWholeFile)
-        return false;
+        return eMark::e_none;
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    if (f.Read(bytes.data(), 1, bytes.size()) != bytes.size()) return false;
+    if (f.Read(bytes.data(), 1, bytes.size()) != bytes.size()) return eMark::e_none;
     vek::cBitStream stream;
     stream.SetData(std::move(bytes));
-    uint32_t stamp = 0;
     float version = 0.0f;
-    return TakeMark(stream, &stamp, &version) == eMark::e_checked;
+    return TakeMark(stream, stamp, &version);
 }
 
-// The first of the profile's files for which `stop` is true: "player.dat"
-// first (today's game writes it at every exit), then the game in play's
-// set, then each numbered save's. False when there is none.
+bool CarriesCheckedMark(const vek::filename& file)
+{
+    uint32_t stamp = 0;
+    return MarkOfFile(file, &stamp) == eMark::e_checked;
+}
+
+// The profile's files, each with its name in the folder ("player.dat",
+// "2/save.dat"): "player.dat" first (today's game writes it at every
+// exit), then the game in play's set, then each numbered save's.
+std::vector<std::pair<std::string, vek::filename>> ProfileFiles(const vek::filename& folder)
+{
+    std::vector<std::pair<std::string, vek::filename>> files;
+    for (const char* name : {"player.dat", "save.dat", "level.dat", "island.dat"})
+        files.emplace_back(name, vek::AppendPath(folder, name));
+    for (const vek::filename& entry : NumberedFolders(folder))
+        for (const char* name : {"save.dat", "level.dat", "island.dat"})
+            files.emplace_back(entry.GetFile() + "/" + name, vek::AppendPath(entry, name));
+    return files;
+}
+
+// The first of the profile's files for which `stop` is true; false when
+// there is none.
 template <class Stop>
 bool AnyProfileFile(const vek::filename& folder, Stop stop)
 {
-    for (const char* name : {"player.dat", "save.dat", "level.dat", "island.dat"})
-        if (stop(vek::AppendPath(folder, name))) return true;
-    for (const vek::filename& entry : NumberedFolders(folder))
-        for (const char* name : {"save.dat", "level.dat", "island.dat"})
-            if (stop(vek::AppendPath(entry, name))) return true;
+    for (const auto& file : ProfileFiles(folder))
+        if (stop(file.second)) return true;
     return false;
 }
 
+// A file of an older layout: there, without today's mark.
+bool IsOlderFile(const vek::filename& file) { return IsThere(file) && !CarriesCheckedMark(file); }
+
+// The journal's first line; the names of the files still of an older
+// layout when the conversion began follow, one a line.
+constexpr const char* kJournalList = "files of an older layout as the conversion began:\n";
+
+// Whether an older profile's conversion is under way: its journal is there
+// and a file it has yet to mark still lacks today's mark. A journal whose
+// files all carry it was left by a conversion that ended (before the copy
+// took over its part, the copy lost since): files without the mark are
+// then damaged like those of any checked profile.
 bool IsConversionUnderWay(const vek::filename& folder)
 {
-    return CarriesCheckedMark(vek::AppendPath(folder, kConversionJournal));
+    const vek::filename journal = vek::AppendPath(folder, kConversionJournal);
+    std::vector<uint8_t> bytes;
+    if (!CarriesCheckedMark(journal) || !ReadBytes(vek::platform::ToNativePath(journal.path), &bytes) ||
+        bytes.size() < kMarkBytes)
+        return false;
+    const std::string body(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(kMarkBytes));
+    const std::vector<std::pair<std::string, vek::filename>> files = ProfileFiles(folder);
+    if (body.compare(0, std::string(kJournalList).size(), kJournalList) == 0) {
+        // Only the profile's own files are looked at, never a name the
+        // journal holds beyond them.
+        for (const auto& [name, file] : files)
+            if (body.find("\n" + name + "\n") != std::string::npos && IsOlderFile(file)) return true;
+        return false;
+    }
+    // A journal of an earlier game names no file. Its conversion marks the
+    // levels' own saves first and "player.dat" next to last: it is under way
+    // while one of those lacks the mark. An unmarked "player.dat" of today's
+    // layout beside a game in play carrying today's mark is no moment of it
+    // (such a game is marked after that "player.dat"): it was damaged since.
+    for (size_t i = 4; i < files.size(); ++i)
+        if (IsOlderFile(files[i].second)) return true;
+    if (!IsOlderFile(files[0].second)) return false;
+    std::vector<uint8_t> player;
+    float layout = 0.0f;
+    if (ReadBytes(vek::platform::ToNativePath(files[0].second.path), &player) && player.size() >= 4) {
+        vek::cBitStream first;
+        first.SetData(player.data(), 4);
+        layout = first.ReadFloat();
+    }
+    return std::fabs(layout - kTodaysLayout) > 1e-4f || !CarriesCheckedMark(files[1].second);
 }
 
 } // namespace
@@ -263,6 +329,8 @@ bool IsCheckedProfile(const vek::filename& folder)
     }
     // An older profile part-way through its conversion.
     if (IsConversionUnderWay(folder)) return false;
+    // A journal of a conversion that ended.
+    if (fs::PathExists(journal) && !fs::IsFolder(journal)) fs::RemoveFile(journal);
     if (fs::PathExists(copy + kNext)) return true;
     // (A ".next" is not looked at: one of an older profile's save cut short
     // was never part of the profile.)
@@ -274,14 +342,15 @@ bool BeginConversion(const vek::filename& folder)
     namespace fs = vek::platform;
     if (IsConversionUnderWay(folder)) return true;
     // A profile with no file yet, or all of whose files carry today's mark,
-    // has nothing another start could misread.
-    const bool older = AnyProfileFile(folder, [](const vek::filename& file) {
-        return fs::PathExists(fs::ToNativePath(file.path)) && !CarriesCheckedMark(file);
-    });
-    if (!older) return true;
+    // has nothing another start could misread. The journal names the files
+    // of an older layout: those alone are read so while it is there.
+    std::string list = kJournalList;
+    for (const auto& [name, file] : ProfileFiles(folder))
+        if (IsOlderFile(file)) list += name + "\n";
+    if (list == kJournalList) return true;
     const vek::filename journal = vek::AppendPath(folder, kConversionJournal);
     vek::cBitStream body;
-    for (char c : std::string("a conversion to today's marks is under way")) body.WriteByte(static_cast<uint8_t>(c));
+    for (char c : list) body.WriteByte(static_cast<uint8_t>(c));
     const vek::cBitStream marked = Remarked(body, 0, 0.0f);
     if (vek::cDataManager::WriteBinary(&marked, journal) == vek::cDataManager::Ok) return true;
     // Something in its way (a folder, say) goes aside once.
@@ -297,6 +366,220 @@ void EndConversion(const vek::filename& folder)
     namespace fs = vek::platform;
     const std::string journal = fs::ToNativePath(vek::AppendPath(folder, kConversionJournal).path);
     if (fs::PathExists(journal) && !fs::IsFolder(journal)) fs::RemoveFile(journal);
+}
+
+namespace {
+
+constexpr const char* kSetNames[] = {"level.dat", "island.dat", "save.dat"};
+
+} // namespace
+
+cSetLook LookAtSet(const vek::filename& folder)
+{
+    cSetLook look;
+    uint32_t stamp = 0;
+    look.saveChecked = MarkOfFile(vek::AppendPath(folder, "save.dat"), &stamp) == eMark::e_checked;
+    look.stamp = look.saveChecked ? stamp : 0;
+    look.whole = look.saveChecked;
+    for (const char* name : {"level.dat", "island.dat"}) {
+        const vek::filename part = vek::AppendPath(folder, name);
+        const bool there = IsThere(part);
+        (name[0] == 'l' ? look.level : look.island) = there;
+        uint32_t partStamp = 0;
+        if (there && (MarkOfFile(part, &partStamp) != eMark::e_checked || partStamp != look.stamp)) look.whole = false;
+    }
+    return look;
+}
+
+bool PutsBackFromCopy(const cSetLook& own, const cSetLook& copy)
+{
+    if (!copy.whole) return false;
+    if (own.saveChecked && own.stamp != copy.stamp) return false;
+    return !own.whole || (copy.level && !own.level) || (copy.island && !own.island);
+}
+
+namespace {
+
+vek::filename NewestCopyFolder(const vek::filename& profile)
+{
+    return vek::filename(vek::AppendPath(profile, kNewestCopy).path + "/");
+}
+
+vek::filename SlotFolder(const vek::filename& base, int slot)
+{
+    return vek::filename(vek::AppendPath(base, std::to_string(slot)).path + "/");
+}
+
+// The file's bytes written over `to` (removed when `from` is not there).
+bool CopySetFile(const vek::filename& from, const vek::filename& to)
+{
+    namespace fs = vek::platform;
+    if (!IsThere(from)) return !IsThere(to) || fs::RemoveFile(fs::ToNativePath(to.path));
+    vek::cBitStream bytes;
+    return vek::cDataManager::ReadBinary(&bytes, from) == vek::cDataManager::Ok &&
+           vek::cDataManager::WriteBinary(&bytes, to) == vek::cDataManager::Ok;
+}
+
+} // namespace
+
+namespace {
+
+// The copy's folders, without their last "/" (a link is seen as a link).
+vek::filename CopyFolderEntry(const vek::filename& profile, int slot)
+{
+    const vek::filename copies = vek::AppendPath(profile, kNewestCopy);
+    return slot < 0 ? copies : vek::AppendPath(copies, std::to_string(slot));
+}
+
+bool IsLinked(const vek::filename& entry) { return vek::platform::IsSymlink(vek::platform::ToNativePath(entry.path)); }
+
+// Something in the way of a folder of the copy goes aside: a link would
+// lead the copy into another place's files, and a file would fail every
+// save's copy.
+bool ClearForFolder(const vek::filename& entry, const char* sender)
+{
+    namespace fs = vek::platform;
+    const std::string native = fs::ToNativePath(entry.path);
+    const bool inTheWay = fs::IsSymlink(native) || (fs::PathExists(native) && !fs::IsFolder(native));
+    return !inTheWay || MoveAsideAsBad(entry, sender);
+}
+
+} // namespace
+
+bool KeepNewestCopy(const vek::filename& profile, int slot, const char* sender)
+{
+    namespace fs = vek::platform;
+    const vek::filename copies = NewestCopyFolder(profile);
+    const vek::filename to = SlotFolder(copies, slot);
+    const vek::filename from = SlotFolder(profile, slot);
+    vek::cFileSystem files;
+    bool ok = ClearForFolder(CopyFolderEntry(profile, -1), sender) && ClearForFolder(CopyFolderEntry(profile, slot), sender) &&
+              (files.IsFolder(to) || files.CreateFolder(to));
+    // "save.dat" last: a copy cut short holds files of two saves, which
+    // their stamps tell, and is never put back.
+    for (const char* name : kSetNames)
+        if (ok) ok = CopySetFile(vek::AppendPath(from, name), vek::AppendPath(to, name));
+    if (!ok) {
+        vek::LogWarning(sender, "The second copy of %s could not be written\n", from.path);
+        return false;
+    }
+    for (const vek::filename& entry : NumberedFolders(copies))
+        if (entry.GetFile() != std::to_string(slot)) fs::RemoveTree(fs::ToNativePath(entry.path));
+    return true;
+}
+
+bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sender)
+{
+    namespace fs = vek::platform;
+    const vek::filename copy = SlotFolder(NewestCopyFolder(profile), slot);
+    // (A copy reached through a link is not this profile's.)
+    if (IsLinked(CopyFolderEntry(profile, -1)) || IsLinked(CopyFolderEntry(profile, slot)) ||
+        !fs::IsFolder(fs::ToNativePath(copy.path)))
+        return false;
+    const vek::filename own = SlotFolder(profile, slot);
+    if (!PutsBackFromCopy(LookAtSet(own), LookAtSet(copy))) return false;
+    vek::cFileSystem files;
+    if (!files.IsFolder(own) && !files.CreateFolder(own)) return false;
+    for (const char* name : kSetNames) {
+        const vek::filename target = vek::AppendPath(own, name);
+        const vek::filename from = vek::AppendPath(copy, name);
+        // What is there is the player's: kept before it is replaced (a
+        // file the same as its copy needs neither).
+        std::vector<uint8_t> there, copied;
+        const std::string native = fs::ToNativePath(target.path);
+        if (ReadBytes(native, &there) && ReadBytes(fs::ToNativePath(from.path), &copied) && there == copied) continue;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(native, error))
+            KeepAsBad(target);
+        else if (IsThere(target) && !MoveAsideAsBad(target, sender))
+            return false;
+        if (!CopySetFile(from, target)) {
+            vek::LogWarning(sender, "%s could not be put back from its second copy\n", target.path);
+            return false;
+        }
+    }
+    vek::LogWarning(sender, "The save in %s was damaged or lost; it is put back from its second copy\n", own.path);
+    return true;
+}
+
+bool IsLostSave(int slot, uint32_t playStamp, int continueLevel, int progress, bool checkedProfile)
+{
+    if (slot == -1) return playStamp != 0 || continueLevel >= 0 || (!checkedProfile && progress > 0);
+    return slot >= 1 && slot <= progress && checkedProfile;
+}
+
+std::vector<int> RestoreOrder(int slot, int progress, int continueLevel, bool gameInPlayWhole, int levelCount)
+{
+    std::vector<int> order;
+    const int won = std::clamp(slot >= 0 ? std::min(slot, progress) : progress, 0, levelCount);
+    if (slot >= 0) {
+        for (int k = slot + 1; k <= std::min(progress, levelCount - 1); ++k) order.push_back(k);
+        const bool replay = continueLevel >= 0 && continueLevel < slot;
+        if (!replay && gameInPlayWhole) order.push_back(-1);
+    }
+    for (int k = std::min(slot >= 0 ? slot - 1 : won, levelCount - 1); k >= 0; --k)
+        if (k != slot) order.push_back(k);
+    return order;
+}
+
+namespace {
+int NoticeRank(int kind)
+{
+    switch (kind) {
+    case e_noticeRefused: return 4;
+    case e_noticeDamaged: return 3;
+    case e_noticeMissing: return 2;
+    case e_noticeRestored: return 1;
+    default: return 0;
+    }
+}
+} // namespace
+
+int DecideNotice(const cNoticeFacts& facts)
+{
+    const int found = facts.refused       ? e_noticeRefused
+                      : facts.damagedKept ? e_noticeDamaged
+                      : facts.lost        ? e_noticeMissing
+                      : facts.restored    ? e_noticeRestored
+                                          : e_noticeNone;
+    return NoticeRank(facts.untold) > NoticeRank(found) ? facts.untold : found;
+}
+
+int ReadUntoldNotice(const vek::filename& folder, const char* sender)
+{
+    namespace fs = vek::platform;
+    const vek::filename file = vek::AppendPath(folder, kUntoldNotice);
+    if (!IsThere(file)) return 0;
+    vek::cBitStream record;
+    uint32_t stamp = 0;
+    float version = 0.0f;
+    if (vek::cDataManager::ReadBinary(&record, file) == vek::cDataManager::Ok &&
+        TakeMark(record, &stamp, &version) == eMark::e_checked && record.BytesLeft() == 4) {
+        const int32_t kind = record.ReadInt();
+        if (kind >= 0 && kind <= kMostNoticeKind) return kind;
+    }
+    vek::LogWarning(sender, "%s is damaged; it is kept as .bad and holds no notice\n", file.path);
+    MoveAsideAsBad(file, sender);
+    return 0;
+}
+
+bool WriteUntoldNotice(const vek::filename& folder, int kind, const char* sender)
+{
+    vek::cBitStream body;
+    body.WriteInt(kind);
+    const vek::cBitStream record = Remarked(body, 0, 0.0f);
+    const vek::filename file = vek::AppendPath(folder, kUntoldNotice);
+    if (vek::cDataManager::WriteBinary(&record, file) == vek::cDataManager::Ok) return true;
+    vek::LogWarning(sender, "%s cannot be written; a program ended before the notice shows leaves it untold\n",
+                    file.path);
+    return false;
+}
+
+void ClearUntoldNotice(const vek::filename& folder)
+{
+    namespace fs = vek::platform;
+    const std::string native = fs::ToNativePath(vek::AppendPath(folder, kUntoldNotice).path);
+    if (fs::PathExists(native) && !fs::IsFolder(native)) fs::RemoveFile(native);
 }
 
 void AppendMark(vek::cBitStream& out, uint32_t stamp, float version)
@@ -392,7 +675,8 @@ bool MoveAsideAsBad(const vek::filename& file, const char* sender)
 {
     namespace fs = vek::platform;
     const std::string native = fs::ToNativePath(file.path);
-    if (!fs::PathExists(native)) return true;
+    // (A link to nothing, or in a loop, is there too: it goes aside.)
+    if (!IsThere(file)) return true;
     // Bytes kept already need no second copy.
     if (WasKeptAsBad(file) && fs::RemoveFile(native)) return true;
     const std::string bad = TakeBadName(native);

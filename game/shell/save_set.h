@@ -30,10 +30,23 @@
 //   first save of "player.dat" marks every file, numbered saves first, then
 //   the game in play, "player.dat" and the copy last. Before any file of it
 //   takes today's mark (by the conversion, or by a level's save written
-//   before it) the profile holds "conversion.journal", written whole; it is
-//   removed once the copy is written. A profile holding the journal, and
-//   not the copy, is read as an older one whatever part of it took the mark
-//   already, and its next save goes on with the conversion.
+//   before it) the profile holds "conversion.journal", written whole, which
+//   names the files still without the mark; it is removed once every file
+//   carries the mark, before the copy is put in place. While a file it names
+//   still lacks the mark, the profile is read as an older one whatever part
+//   of it took the mark already, and its next save goes on with the
+//   conversion; a journal whose files all carry the mark is of a conversion
+//   that ended, and is removed.
+// - The second copy of the newest level's save: written in "newest/<n>/"
+//   with it, never by a replay of an earlier level (which writes only the
+//   game in play); a numbered save lost or damaged is put back from it when
+//   it is the same save or the save's own stamp cannot be read. Other lost
+//   saves take their island, funds and upgrades from the first later save
+//   that reads whole (RestoreOrder).
+// - What the player is to hear: one notice a game (DecideNotice), written
+//   as "notice.untold" before a start changes any file for it and removed
+//   once the player has been told, so that a program ended in between
+//   still tells at the next start.
 // - The ".next" settling: SaveGame writes the set's other files as
 //   "<name>.next"; the rename of "save.dat" commits the set, and a start
 //   after a save cut short puts the committed ones in place and removes the
@@ -59,14 +72,17 @@ constexpr const char* kNext = ".next";
 // The copy of "player.dat" in the profile's folder.
 constexpr const char* kPlayerCopy = "player.bak";
 
+// The layout version of today's files: "player.dat" names it first.
+constexpr float kTodaysLayout = 0.9f;
+
 // The journal of an older profile's conversion to today's marks.
 constexpr const char* kConversionJournal = "conversion.journal";
 
 // Whether the profile's folder is a checked profile's: it holds the copy of
-// "player.dat" (or a save cut short was writing one), or, without the
-// journal of a conversion, any file of it carries today's mark with its
-// checksum matching. A journal found beside the copy is of a conversion
-// that finished: it is removed.
+// "player.dat" (or a save cut short was writing one), or, without a
+// conversion under way, any file of it carries today's mark with its
+// checksum matching. A journal found beside the copy, or one whose files
+// all carry the mark, is of a conversion that finished: it is removed.
 bool IsCheckedProfile(const vek::filename& folder);
 // Before an older profile's files take today's mark: the journal, written
 // whole when the folder holds a file without that mark (none is needed by a
@@ -78,6 +94,97 @@ bool BeginConversion(const vek::filename& folder);
 void EndConversion(const vek::filename& folder);
 // The numbered sub-folders of the profile's folder (the levels' own saves).
 std::vector<vek::filename> NumberedFolders(const vek::filename& folder);
+
+// ---- the second place of the newest level's save ----
+
+// The newest level's own save (the one the progress reached last) is kept
+// a second time, in "newest/<n>/" of the profile's folder, by the save that
+// writes it. A replay of an earlier level writes only the game in play, so
+// what that save holds beyond its level (the funds, the upgrades, the
+// island with the building just bought) outlives the loss of its numbered
+// folder: no earlier save, nor a replay's game in play, holds it.
+constexpr const char* kNewestCopy = "newest";
+// What a save's three files are, as far as putting one back goes.
+struct cSetLook {
+    bool saveChecked = false;  // save.dat carries today's mark, its checksum matching
+    uint32_t stamp = 0;        // save.dat's stamp (0 when not checked)
+    bool whole = false;        // save.dat checked, and each other file there carrying its mark and stamp
+    bool level = false;        // level.dat there
+    bool island = false;       // island.dat there
+};
+cSetLook LookAtSet(const vek::filename& folder);
+// Whether the slot's own set is to be put back from the copy: the copy is
+// whole, and the slot's set is not (or lacks a part the copy of the same
+// save has). A slot whose save.dat is whole with another stamp is a later
+// save than the copy (cut short before the copy was written): left.
+bool PutsBackFromCopy(const cSetLook& own, const cSetLook& copy);
+// After the newest level's save was written whole: its files copied into
+// "newest/<slot>/", "save.dat" last, and a copy of an earlier level given
+// up. False, with a warning, when it could not be written.
+bool KeepNewestCopy(const vek::filename& profile, int slot, const char* sender);
+// The slot's set put back from its copy, the files it replaces kept as
+// ".bad": true when it was.
+bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sender);
+
+// ---- which missing save is a loss ----
+
+// Whether the save of `slot` (-1: the game in play), not there, is a loss
+// the player hears of, rather than a save never written: the game in play
+// that "player.dat" names (its stamp `playStamp`), or whose level it names
+// to continue, or of an older profile that won a level (its game is saved
+// whenever it is left: its funds and what they bought go with it); a
+// level's own save in a checked profile, for every level from 1 up to the
+// progress (each wrote one as the progress reached it).
+bool IsLostSave(int slot, uint32_t playStamp, int continueLevel, int progress, bool checkedProfile);
+
+// ---- which save restores a lost one ----
+
+// The saves whose island, funds and upgrades come back together when the
+// save of `slot` (-1: the game in play) cannot be read, in the order they
+// are tried (the first that reads whole wins). For a level's own save: the
+// later levels' saves up to the progress, then the game in play when it is
+// a later moment (read whole, and not a replay of an earlier level, which
+// started from an earlier save); for the game in play, the newest level's
+// save. Only then, handing out less than was held rather than more, the
+// earlier levels' saves, the newest first. (The newest level's own save is
+// put back from its second copy before any of these is tried.)
+std::vector<int> RestoreOrder(int slot, int progress, int continueLevel, bool gameInPlayWhole, int levelCount);
+
+// ---- what the player is still to hear ----
+
+// A notice of the profile's files the player is still to hear: written
+// whole before a start changes any file for what it found (keeps a copy,
+// writes a file again, moves one aside), removed once the player has been
+// told. A start after a program ended in between finds it and tells; what
+// was told is never inferred from the copies kept.
+constexpr const char* kUntoldNotice = "notice.untold";
+// The kinds of notice, as the profile's load notices number them.
+enum eNoticeKind : int {
+    e_noticeNone = 0,
+    e_noticeRefused = 1,   // its files could not be read and stay as they are
+    e_noticeDamaged = 2,   // a damaged part starts afresh, and is kept
+    e_noticeRestored = 3,  // a part came back from its copy, nothing lost
+    e_noticeMissing = 4,   // a lost part starts afresh (nothing to keep)
+};
+constexpr int kMostNoticeKind = e_noticeMissing;
+// What a start found of one game, and the notice a program ended before
+// it showed left on disk.
+struct cNoticeFacts {
+    bool refused = false;
+    bool damagedKept = false;
+    bool lost = false;
+    bool restored = false;
+    int untold = e_noticeNone;
+};
+// The one notice the player hears of it: the one that says most, a
+// refusal before a damage kept, before a loss, before a part restored.
+int DecideNotice(const cNoticeFacts& facts);
+// The notice's kind (0 none). A record that is not whole is logged and
+// moved aside as ".bad", and holds none.
+int ReadUntoldNotice(const vek::filename& folder, const char* sender);
+// False, with a warning, when it could not be written.
+bool WriteUntoldNotice(const vek::filename& folder, int kind, const char* sender);
+void ClearUntoldNotice(const vek::filename& folder);
 
 // ---- "player.dat" and its copy ----
 
@@ -158,6 +265,21 @@ enum class eMark {
 };
 // A file with a mark of either kind (its stamp and version were read).
 inline bool IsMarked(eMark mark) { return mark == eMark::e_unchecked || mark == eMark::e_checked; }
+// Every file of a checked profile carries today's mark: one read without
+// it (none, the one before the checksum, or one cut off) is damaged,
+// whatever layout it claims. (A damaged mark is damaged of its own.)
+inline bool LacksTodaysMark(eMark mark, bool checkedProfile)
+{
+    return checkedProfile && mark != eMark::e_checked && mark != eMark::e_damaged;
+}
+// Whether the game in play's set (its save.dat's stamp `setStamp`) belongs
+// with the progress read, which names `playStamp` (0: none): "player.dat"
+// is written with the set, so they share the stamp; a progress naming none
+// pairs only with a set not written whole by today's game (an older one).
+inline bool PairsWithProgress(uint32_t playStamp, uint32_t setStamp, bool setWrittenWhole)
+{
+    return playStamp != 0 ? playStamp == setStamp : !setWrittenWhole;
+}
 
 // Today's mark, with the checksum of the stream's bytes and of the mark
 // before it. The stamp 0 says no save is in hand (a file written on its
@@ -178,6 +300,10 @@ uint32_t BytesKey(const vek::cBitStream& stream);
 // The stamp of the save in the folder (its "save.dat"'s mark, checked or
 // unchecked); 0 when it has none, is damaged or cannot be read.
 uint32_t SavedStamp(const vek::filename& folder);
+
+// Whether something is at the file's name: a file, a folder, a link
+// (to nothing, or in a loop, too).
+bool IsThere(const vek::filename& file);
 
 // The first ".bad" name of the file (a native path) nothing holds yet:
 // "<name>.bad", then "<name>.bad1" up to "<name>.bad99"; "" when all are

@@ -775,18 +775,22 @@ protected:
 
     // `starts` starts on the profile as it is, each `check`ed: told at most
     // once, at the first (the later ones start from what the exit wrote).
-    void StartSeveralTimes(int starts, const std::function<void()>& check)
+    // How many starts told something.
+    int StartSeveralTimes(int starts, const std::function<void()>& check)
     {
+        int told = 0;
         for (int start = 0; start < starts; ++start) {
             SCOPED_TRACE("start " + std::to_string(start + 1));
             StartToMainMenu();
             if (Shown("messagebox")) {
+                ++told;
                 EXPECT_EQ(start, 0) << Text("messagebox", "text");
                 Press("messagebox", "ok", 60);
             }
             check();
             Stop();
         }
+        return told;
     }
 
     // The win waiting at the copy `moment` with each of `losses`: over three
@@ -1312,6 +1316,7 @@ TEST_F(ContinueLevel, ACopyClaimingAnOlderLayoutOrLackingItsFieldOrIslandIsTold)
         bytes[bytes.size() - save_set::kMarkBytes - 38] = 0x10;
         ASSERT_TRUE(vektest::WriteFile(work + "/save.dat", bytes));
     };
+    const std::string journal = vektest::Marked("a conversion to today's marks is under way", 0, 0.0f);
     const cCopyRow rows[] = {
         {"set B's save.dat claiming an older layout, its funds raised", olderClaim, nullptr},
         // The same without the copy: the marks of B's other files still say
@@ -1320,6 +1325,29 @@ TEST_F(ContinueLevel, ACopyClaimingAnOlderLayoutOrLackingItsFieldOrIslandIsTold)
          [&] {
              olderClaim();
              fs::remove(work + "/player.bak");
+         },
+         nullptr},
+        // And beside the journal a conversion leaves when it ends between
+        // writing the copy and removing the journal: every other file
+        // carries today's mark, so no conversion is under way. Also B's
+        // player.dat without its mark, its progress 1 raised to 3.
+        {"set B's save.dat claiming an older layout, its funds raised, without player.bak, beside a conversion's journal",
+         [&] {
+             olderClaim();
+             fs::remove(work + "/player.bak");
+             ASSERT_TRUE(vektest::WriteFile(work + "/" + save_set::kConversionJournal, journal));
+         },
+         nullptr},
+        {"set B's player.dat without its mark, its progress 3, without player.bak, beside a conversion's journal",
+         [&] {
+             SetOf(b);
+             fs::remove(work + "/player.bak");
+             Flip("player.dat", ProgressAt(), 1);
+             std::string bytes = vektest::ReadFile(work + "/player.dat");
+             ASSERT_GT(bytes.size(), save_set::kMarkBytes);
+             bytes.resize(bytes.size() - save_set::kMarkBytes);
+             ASSERT_TRUE(vektest::WriteFile(work + "/player.dat", bytes));
+             ASSERT_TRUE(vektest::WriteFile(work + "/" + save_set::kConversionJournal, journal));
          },
          nullptr},
         {"set B, the next level in play, without its level.dat", [&] { SetOf(b); fs::remove(work + "/level.dat"); }, nullptr},
@@ -1387,6 +1415,22 @@ TEST_F(ContinueLevel, APlayerFileOfAnotherMomentOrNoFileStartsAsTheGameWasLeft)
         else
             ASSERT_TRUE(fs::create_directory(at));
         StartSeveralTimes(2, expectLeft);
+    }
+    {
+        // Its copy a folder: player.dat holds what it held, so nothing is
+        // told; it goes aside and is written again, never left beside a
+        // "player.bak.next" that no save can put in place.
+        SCOPED_TRACE("set B with player.bak a folder");
+        SetOf(b);
+        fs::remove(work + "/player.bak");
+        fs::create_directories(work + "/player.bak/inside");
+        PutBack(work);
+        EXPECT_EQ(StartSeveralTimes(2, expectLeft), 0);
+        const std::string copy = ProfileFolder() + "/player.bak";
+        ASSERT_TRUE(fs::is_regular_file(copy));
+        EXPECT_EQ(vektest::ReadFile(copy), vektest::ReadFile(ProfileFolder() + "/player.dat"));
+        EXPECT_FALSE(fs::exists(copy + ".next"));
+        EXPECT_TRUE(fs::is_directory(copy + ".bad/inside"));
     }
 }
 
@@ -1463,6 +1507,80 @@ TEST_F(ContinueLevel, ALevelWhoseOwnSaveIsGoneIsToldOnceAsItStartsFromTheMap)
     EXPECT_FALSE(Shown("messagebox")) << Text("messagebox", "text");
     EXPECT_EQ(Kept().islandMoney, m_Left.islandMoney) << Kept().Text();
     Stop();
+}
+
+// Levels 0 to 4 won and their buildings bought, upgrade 2 bought before
+// level 5's save was written; then level 4 replayed from the map and left.
+// Level 5's island, its save (gone, or a bit of it flipped), or its whole
+// folder lost: level 5 from the map starts with that save's funds, upgrades
+// and island, never an earlier save's, and says so once.
+TEST_F(ContinueLevel, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsSaved)
+{
+    namespace fs = std::filesystem;
+    StartToMainMenu();
+    HintsOff();
+    cPlayer* player = Player();
+    for (int level = 0; level < 5; ++level) {
+        player->m_Results.push_back(0);
+        player->m_Times.push_back(60.0f);
+        cHouse* house = LevelHouse(level);
+        ASSERT_NE(house, nullptr);
+        house->iState = cHouse::e_stateBuilt;
+        player->m_iIslandMoney = level == 4 ? 215 : 40 * (level + 1);
+        if (level == 4) player->m_Upgrades.Upgrade(cUpgrades::e_upBinVolume);
+        ASSERT_TRUE(g_pGarden->AdvanceProgress());
+    }
+    const cKeptPicture newest = Kept();
+    ASSERT_TRUE(Press("main", "btStart"));
+    Run(60);
+    if (Shown("hint")) Press("hint", "close");
+    StartLevelFromTheMap(4);
+    ASSERT_TRUE(Press("mission_start", "ok"));
+    Run(60);
+    OpenPauseMenu(false);
+    ASSERT_TRUE(Press("escape", "btEnd"));
+    ASSERT_TRUE(Press("messagebox", "ok", 30));
+    ASSERT_TRUE(Shown("main"));
+    ASSERT_EQ(Player()->m_iContinueLevel, 4);
+    Stop();
+    const std::string moment = m_strDir + "/replay";
+    fs::copy(ProfileFolder(), moment, fs::copy_options::recursive);
+    const std::string flipped = "a bit of 5/save.dat flipped";
+    for (const std::string& lost : {std::string("5/island.dat"), std::string("5"), std::string("5/save.dat"), flipped}) {
+        SCOPED_TRACE(lost);
+        PutBack(moment);
+        if (lost == flipped) {
+            const std::string save = ProfileFolder() + "/5/save.dat";
+            std::string bytes = vektest::ReadFile(save);
+            bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 4);
+            ASSERT_TRUE(vektest::WriteFile(save, bytes));
+        } else {
+            fs::remove_all(ProfileFolder() + "/" + lost);
+        }
+        // Told once: the second start of the level from the map is silent.
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            StartToMainMenu();
+            ASSERT_TRUE(Press("main", "btStart"));
+            // The replay of level 4, then level 5 as the first start left it.
+            ASSERT_EQ(BoxCommand(), "continue_last");
+            ASSERT_TRUE(ClickControl("messagebox", "cancel"));
+            Run(60);
+            if (Shown("hint")) Press("hint", "close");
+            StartLevelFromTheMap(5);
+            ASSERT_TRUE(Press("mission_start", "ok"));
+            EXPECT_EQ(Shown("messagebox"), start == 0);
+            if (start == 0) {
+                // Told as put back, nothing of it lost.
+                const std::string& told = GetLocaleGD().ErrorLevelRestored;
+                EXPECT_EQ(Text("messagebox", "text").compare(0, told.size(), told), 0) << Text("messagebox", "text");
+            }
+            EXPECT_EQ(Kept().islandMoney, newest.islandMoney) << Kept().Text();
+            EXPECT_EQ(Kept().upgrades, newest.upgrades) << Kept().Text();
+            EXPECT_EQ(Kept().buildings, newest.buildings) << Kept().Text();
+            Stop();
+        }
+    }
 }
 
 // A win waiting for its building, then a fresh start of the same level

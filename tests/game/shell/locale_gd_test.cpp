@@ -31,10 +31,10 @@ const std::vector<cText>& Texts()
     return texts;
 }
 
-TEST(LocaleGD, DefaultsAreTheKeysButSeventeenEnglishMessages)
+TEST(LocaleGD, DefaultsAreTheKeysButEighteenEnglishMessages)
 {
     const cLocaleGD defaults;
-    ASSERT_EQ(Texts().size(), 169u);
+    ASSERT_EQ(Texts().size(), 170u);
     int own = 0;
     for (const cText& t : Texts())
         if (defaults.*t.field == t.name) ++own;

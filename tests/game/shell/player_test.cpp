@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -240,7 +241,7 @@ TEST(ProgressFilePick, TheOtherFileIsKeptAndWrittenAgainAndToldAsWhatItLost)
     const cRow rows[] = {
         {"one moment in both", whole, whole, eLoserFate::e_leave, false, eProgressTell::e_none},
         {"no copy (an older profile)", whole, f(eFileState::e_missing), eLoserFate::e_leave, false, eProgressTell::e_none},
-        {"a copy that is no file", whole, f(eFileState::e_notAFile), eLoserFate::e_leave, false, eProgressTell::e_none},
+        {"a copy that is no file", whole, f(eFileState::e_notAFile), eLoserFate::e_moveAside, true, eProgressTell::e_log},
         {"a damaged copy", whole, f(eFileState::e_damaged), eLoserFate::e_keep, true, eProgressTell::e_log},
         {"an older copy", whole, f(eFileState::e_whole, 3, 1), eLoserFate::e_keep, true, eProgressTell::e_log},
         {"a copy holding more", f(eFileState::e_whole, 7, 2), f(eFileState::e_whole, 3, 4), eLoserFate::e_keep, true,
@@ -270,6 +271,115 @@ TEST(ProgressFilePick, TheOtherFileIsKeptAndWrittenAgainAndToldAsWhatItLost)
         parts.islandLost = bits & 8;
         EXPECT_EQ(save_set::GivesUpWin(parts), bits != 1 && (bits & 1)) << bits;
     }
+}
+
+// A lost save takes its island, funds and upgrades from the first save,
+// read whole, that is at least as late: the later levels' saves, then the
+// game in play unless it replays an earlier level; earlier saves only after
+// those. The newest level's save comes back from its second copy when the
+// copy is whole and the save is not, or lacks a part the copy of the same
+// save has; never over a whole save of another stamp.
+TEST(SaveSetRules, ALostSaveComesBackFromASaveAtLeastAsLate)
+{
+    struct cOrderRow {
+        const char* what;
+        int slot, progress, continueLevel;
+        bool gameInPlayWhole;
+        std::vector<int> order;
+    };
+    const cOrderRow orders[] = {
+        {"the newest level's, a replay in play", 5, 5, 4, true, {4, 3, 2, 1, 0}},
+        {"the newest level's, its own level in play", 5, 5, 5, true, {-1, 4, 3, 2, 1, 0}},
+        {"an earlier level's, a replay of a later one", 3, 5, 4, true, {4, 5, -1, 2, 1, 0}},
+        {"an earlier level's, the map", 3, 5, -1, true, {4, 5, -1, 2, 1, 0}},
+        {"an earlier level's, the game in play damaged", 3, 5, -1, false, {4, 5, 2, 1, 0}},
+        {"the first level's", 0, 0, -1, true, {-1}},
+        {"the game in play", -1, 5, 4, true, {5, 4, 3, 2, 1, 0}},
+        {"the game in play of a new profile", -1, 0, -1, true, {0}},
+    };
+    for (const cOrderRow& row : orders)
+        EXPECT_EQ(save_set::RestoreOrder(row.slot, row.progress, row.continueLevel, row.gameInPlayWhole, 21), row.order)
+            << row.what;
+
+    // (save.dat checked, its stamp, the set whole, level.dat there, island.dat there.)
+    using look = save_set::cSetLook;
+    const look copy{true, 7, true, true, true};
+    struct cPutRow {
+        const char* what;
+        save_set::cSetLook own, copy;
+        bool putBack;
+    };
+    const cPutRow puts[] = {
+        {"the same save, whole", copy, copy, false},
+        {"save.dat gone, or damaged", look{false, 0, false, true, true}, copy, true},
+        {"the folder gone", look{false, 0, false, false, false}, copy, true},
+        {"its island gone", look{true, 7, true, true, false}, copy, true},
+        {"its field gone", look{true, 7, true, false, true}, copy, true},
+        {"its island of another save", look{true, 7, false, true, true}, copy, true},
+        {"a later save, whole", look{true, 8, true, true, true}, copy, false},
+        {"a later save without its island", look{true, 8, true, true, false}, copy, false},
+        {"a copy cut short", look{false, 0, false, false, false}, look{true, 7, false, true, true}, false},
+        {"no copy", look{false, 0, false, false, false}, save_set::cSetLook(), false},
+    };
+    for (const cPutRow& row : puts) EXPECT_EQ(save_set::PutsBackFromCopy(row.own, row.copy), row.putBack) << row.what;
+}
+
+// A missing save is a loss to tell only where a save was written: the game
+// in play "player.dat" names (by its stamp or its level to continue), or
+// that an older profile with a level won has; a level's own save of a
+// checked profile up to the progress. A new profile, or level 0's save
+// (the profile's start), is no loss.
+TEST(SaveSetRules, AMissingSaveIsALossOnlyWhereOneWasWritten)
+{
+    struct cRow {
+        const char* what;
+        int slot;
+        uint32_t playStamp;
+        int continueLevel, progress;
+        bool checked, lost;
+    };
+    const cRow rows[] = {
+        {"a new profile's game in play", -1, 0, -1, 0, true, false},
+        {"the game in play player.dat names", -1, 7, -1, 2, true, true},
+        {"a level to continue, no mark", -1, 0, 1, 1, false, true},
+        {"an older profile on the map, a level won", -1, 0, -1, 1, false, true},
+        {"an older profile on the map, no level won", -1, 0, -1, 0, false, false},
+        {"a checked profile on the map, its game given up", -1, 0, -1, 3, true, false},
+        {"level 0's save", 0, 7, -1, 3, true, false},
+        {"a level's save up to the progress", 3, 7, -1, 3, true, true},
+        {"a level's save beyond the progress", 4, 7, -1, 3, true, false},
+        {"an older profile's level save", 2, 0, -1, 3, false, false},
+    };
+    for (const cRow& row : rows)
+        EXPECT_EQ(save_set::IsLostSave(row.slot, row.playStamp, row.continueLevel, row.progress, row.checked), row.lost)
+            << row.what;
+}
+
+// One notice for a game: the one that says most, and what a program ended
+// before the notice showed left to tell counts as found.
+TEST(SaveSetRules, OneNoticeSaysMostOfWhatAStartFoundOrAnEarlierOneLeftUntold)
+{
+    using namespace save_set;
+    // (Refused, a damage kept, a loss, a part restored; left untold.)
+    using f = cNoticeFacts;
+    struct cRow {
+        const char* what;
+        cNoticeFacts facts;
+        int notice;
+    };
+    const cRow rows[] = {
+        {"nothing", f{false, false, false, false}, e_noticeNone},
+        {"refused and damaged", f{true, true, true, true}, e_noticeRefused},
+        {"a damage kept and a loss", f{false, true, true, false}, e_noticeDamaged},
+        {"a loss and a part restored", f{false, false, true, true}, e_noticeMissing},
+        {"a part restored", f{false, false, false, true}, e_noticeRestored},
+        {"nothing, a damage left untold", f{false, false, false, false, e_noticeDamaged}, e_noticeDamaged},
+        {"a loss, a damage left untold", f{false, false, true, false, e_noticeDamaged}, e_noticeDamaged},
+        {"a damage, a loss left untold", f{false, true, false, false, e_noticeMissing}, e_noticeDamaged},
+        {"a part restored, a loss left untold", f{false, false, false, true, e_noticeMissing}, e_noticeMissing},
+        {"refused, a damage left untold", f{true, false, false, false, e_noticeDamaged}, e_noticeRefused},
+    };
+    for (const cRow& row : rows) EXPECT_EQ(DecideNotice(row.facts), row.notice) << row.what;
 }
 
 TEST_F(ProfileTest, FreshProfileWritesItsPlayerFileAsLaidOut)
@@ -603,28 +713,34 @@ TEST_F(ProfileTest, NamedPipesInPlaceOfTheFilesNeverBlockAndStay)
 // An older profile (no mark anywhere) whose player.dat names a level to
 // continue but whose save.dat is gone: told as lost, no game in play
 // offered, and none written again as a level without its money.
+// The same resting on the level map (no level to continue) has lost its
+// funds with it: told too.
 TEST_F(ProfileTest, AnOlderProfileWithoutItsSaveOffersNoGameToContinue)
 {
-    Out o;
-    o.F(0.9f).S("Old").I(1).I(1);
-    o.I(0).I(0).I(1).I(7).I(0).I(0).I(0).I(0);
-    ASSERT_TRUE(vektest::WriteFile(Path("o/player.dat"), o.b));
-    {
-        cPlayer p("o");
-        ASSERT_TRUE(p.LoadPlayer());
-        ASSERT_EQ(p.m_iContinueLevel, 1);
-        ASSERT_TRUE(p.Activate());
-        EXPECT_FALSE(p.HasGameToContinue());
-        EXPECT_EQ(p.TakeLoadNotice(), cPlayer::e_noticeMissing);
-        ASSERT_TRUE(p.SaveGame(-1));
-        ASSERT_TRUE(p.SavePlayer());
+    for (const int32_t continueLevel : {1, -1}) {
+        SCOPED_TRACE(continueLevel);
+        const std::string folder = "o" + std::to_string(continueLevel + 1);
+        Out o;
+        o.F(0.9f).S("Old").I(1).I(continueLevel);
+        o.I(0).I(0).I(1).I(7).I(0).I(0).I(0).I(0);
+        ASSERT_TRUE(vektest::WriteFile(Path(folder + "/player.dat"), o.b));
+        {
+            cPlayer p(folder);
+            ASSERT_TRUE(p.LoadPlayer());
+            ASSERT_EQ(p.m_iContinueLevel, continueLevel);
+            ASSERT_TRUE(p.Activate());
+            EXPECT_FALSE(p.HasGameToContinue());
+            EXPECT_EQ(p.TakeLoadNotice(), cPlayer::e_noticeMissing);
+            ASSERT_TRUE(p.SaveGame(-1));
+            ASSERT_TRUE(p.SavePlayer());
+        }
+        cPlayer again(folder);
+        ASSERT_TRUE(again.LoadPlayer());
+        ASSERT_TRUE(again.Activate());
+        EXPECT_EQ(again.m_iContinueLevel, -1);
+        EXPECT_FALSE(again.HasGameToContinue());
+        EXPECT_EQ(again.TakeLoadNotice(), cPlayer::e_noticeNone);
     }
-    cPlayer again("o");
-    ASSERT_TRUE(again.LoadPlayer());
-    ASSERT_TRUE(again.Activate());
-    EXPECT_EQ(again.m_iContinueLevel, -1);
-    EXPECT_FALSE(again.HasGameToContinue());
-    EXPECT_EQ(again.TakeLoadNotice(), cPlayer::e_noticeNone);
 }
 
 TEST_F(ProfileTest, ExtraEventFlagsAreReadAndDropped)
@@ -1019,6 +1135,158 @@ TEST_F(ProfileTest, AFileWhoseChecksumDoesNotMatchIsDamagedAsAWhole)
     }
 }
 
+// Levels 0 to 4 won, upgrade 2 bought after the last win and level 4's
+// building bought (level 5's save: funds 215, upgrade 2), then level 4
+// replayed from the map and left. Level 5's save lost (removed, its folder
+// removed, a bit flipped): level 5 starts with what that save held, never
+// an earlier save's, and is told once.
+TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsSaved)
+{
+    namespace fs = std::filesystem;
+    {
+        cPlayer a("r");
+        for (int k = 0; k <= 5; ++k) {
+            const cEarnedAwards earned = EarnedAwards(k);
+            a.m_iProgress = k;
+            a.m_Results.assign(static_cast<size_t>(k), 0);
+            a.m_iSorts = earned.iSorts;
+            a.m_iPlayerValue = earned.iBeds;
+            a.m_iAnimals = earned.iAnimals;
+            a.m_iIslandMoney = k == 5 ? 215 : 40 * k;
+            if (k == 5) a.m_Upgrades.SetLevel(2, 1);
+            ASSERT_TRUE(a.SaveGame(k));
+        }
+        ASSERT_TRUE(a.LoadGame(4));
+        a.m_iContinueLevel = 4;
+        a.m_iMoney = 30;
+        ASSERT_TRUE(a.SaveGame(-1));
+    }
+    const std::string moment = m_strDir + "/moment";
+    fs::copy(Path("r"), moment, fs::copy_options::recursive);
+    const std::function<void()> ways[] = {
+        [&] { fs::remove(Path("r/5/save.dat")); },
+        [&] { fs::remove_all(Path("r/5")); },
+        [&] {
+            Bytes bytes = Read("r/5/save.dat");
+            bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 4);
+            ASSERT_TRUE(vektest::WriteFile(Path("r/5/save.dat"), bytes));
+        },
+    };
+    for (size_t way = 0; way < std::size(ways); ++way) {
+        SCOPED_TRACE("way " + std::to_string(way));
+        fs::remove_all(Path("r"));
+        fs::copy(moment, Path("r"), fs::copy_options::recursive);
+        ways[way]();
+        for (int start = 0; start < 2; ++start) {
+            cPlayer p("r");
+            ASSERT_TRUE(p.LoadPlayer());
+            ASSERT_TRUE(p.Activate());
+            EXPECT_EQ(p.m_iContinueLevel, 4);
+            ASSERT_TRUE(p.LoadGame(5));
+            EXPECT_EQ(p.m_iIslandMoney, 215) << "start " << start;
+            EXPECT_EQ(p.m_Upgrades.GetLevel(2), 1) << "start " << start;
+            EXPECT_EQ(p.TakeLoadNotice(5), start == 0 ? cPlayer::e_noticeRestored : cPlayer::e_noticeNone);
+        }
+    }
+    // An earlier level's save, or its folder, lost has no second copy: told
+    // as lost (nothing of it is kept), with the funds of the next save.
+    for (const char* lost : {"r/3/save.dat", "r/3"}) {
+        SCOPED_TRACE(lost);
+        fs::remove_all(Path("r"));
+        fs::copy(moment, Path("r"), fs::copy_options::recursive);
+        fs::remove_all(Path(lost));
+        cPlayer p("r");
+        ASSERT_TRUE(p.LoadPlayer());
+        ASSERT_TRUE(p.Activate());
+        ASSERT_TRUE(p.LoadGame(3));
+        EXPECT_EQ(p.m_iIslandMoney, 160);
+        EXPECT_EQ(p.TakeLoadNotice(3), cPlayer::e_noticeMissing);
+    }
+    // A link in the second copy's place (to another profile's folder) is
+    // never followed: it goes aside, and the other profile's saves stay.
+    fs::remove_all(Path("r/newest"));
+    ASSERT_TRUE(SaveLevelTwoInPlay("o"));
+    fs::create_directory_symlink(Path("o"), Path("r/newest"));
+    {
+        cPlayer p("r");
+        ASSERT_TRUE(p.LoadPlayer());
+        ASSERT_TRUE(p.LoadGame(5));
+        ASSERT_TRUE(p.SaveGame(5));
+    }
+    EXPECT_TRUE(Exists("o/2/save.dat"));
+    EXPECT_FALSE(Exists("o/5"));
+    EXPECT_TRUE(fs::is_symlink(Path("r/newest.bad")));
+    EXPECT_TRUE(Exists("r/newest/5/save.dat"));
+}
+
+// A later player.dat beside a copy that pairs with the save: kept and
+// written again as the profile loads, told when the first menu shows. A
+// program ended before it showed (after the copy was kept, or after
+// player.dat was written again) tells at the next start; once told, no
+// start tells again.
+TEST_F(ProfileTest, WhatAStartFoundIsToldAfterAProgramEndedBeforeItShowedAndOnlyOnce)
+{
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(SaveLevelTwoInPlay("t"));
+    const std::string pair = m_strDir + "/pair";
+    fs::copy(Path("t"), pair, fs::copy_options::recursive);
+    {
+        cPlayer later("t");
+        ASSERT_TRUE(later.LoadPlayer());
+        ASSERT_TRUE(later.Activate());
+        later.m_iProgress = 3;
+        later.m_Results = {0, 1, 2};
+        ASSERT_TRUE(later.SaveGame(-1));
+    }
+    const Bytes laterPlayer = Read("t/player.dat");
+    for (const bool rewritten : {false, true}) {
+        SCOPED_TRACE(rewritten ? "ended after player.dat was written again" : "ended after its copy was kept");
+        fs::remove_all(Path("t"));
+        fs::copy(pair, Path("t"), fs::copy_options::recursive);
+        ASSERT_TRUE(vektest::WriteFile(Path("t/player.dat"), laterPlayer));
+        {
+            cPlayer ended("t");
+            ASSERT_TRUE(ended.LoadPlayer());
+            ASSERT_TRUE(ended.Activate());
+            ASSERT_TRUE(Exists("t/player.dat.bad"));
+        }
+        if (!rewritten) {
+            ASSERT_TRUE(vektest::WriteFile(Path("t/player.dat"), laterPlayer));
+        }
+        for (int start = 0; start < 2; ++start) {
+            cPlayer p("t");
+            ASSERT_TRUE(p.LoadPlayer());
+            ASSERT_TRUE(p.Activate());
+            EXPECT_EQ(p.m_iProgress, 2);
+            EXPECT_EQ(p.TakeLoadNotice(), start == 0 ? cPlayer::e_noticeDamaged : cPlayer::e_noticeNone)
+                << "start " << start;
+        }
+    }
+}
+
+// A player.dat that is a link to a device or in a loop is read from its
+// copy and written again; it is said to be kept as .bad only where a .bad
+// is there.
+TEST_F(ProfileTest, APlayerFileThatIsALinkIsSaidKeptOnlyWhereACopyIs)
+{
+    ASSERT_TRUE(SaveLevelTwoInPlay("l"));
+    const Bytes copy = Read("l/player.bak");
+    for (const char* to : {"/dev/null", "player.dat"}) {
+        SCOPED_TRACE(to);
+        vektest::RemoveBadCopies(Path("l/player.dat"));
+        std::remove(Path("l/player.dat").c_str());
+        ASSERT_EQ(symlink(to, Path("l/player.dat").c_str()), 0);
+        const int saidKept = Logged("kept as .bad");
+        cPlayer p("l");
+        ASSERT_TRUE(p.LoadPlayer());
+        EXPECT_EQ(p.m_iProgress, 2);
+        EXPECT_EQ(Read("l/player.dat"), copy);
+        struct stat st{};
+        const bool kept = lstat(Path("l/player.dat.bad").c_str(), &st) == 0;
+        EXPECT_EQ(Logged("kept as .bad") - saidKept, kept ? 1 : 0);
+    }
+}
+
 // A checked profile (its folder holds the copy of "player.dat") was written
 // whole by today's game: a file there that claims an older layout (its
 // mark's magic flipped, its mark cut off, or the mark before the checksum in
@@ -1076,16 +1344,16 @@ TEST_F(ProfileTest, InACheckedProfileNoFileIsTrustedForClaimingAnOlderLayoutOrFo
                 EXPECT_EQ(p.m_iIslandMoney, 100);
                 EXPECT_EQ(p.m_Upgrades.GetLevel(0), 1);
             } else {
-                // Level 2 starts with the funds and upgrades of one whole
-                // save: the game in play, the one after it.
-                EXPECT_EQ(p.m_iIslandMoney, 130);
+                // Level 2 starts as its own save held it: the newest
+                // level's save is put back from its second copy.
+                EXPECT_EQ(p.m_iIslandMoney, 100);
                 EXPECT_EQ(p.m_Upgrades.GetLevel(0), 1);
             }
         }
     }
 
-    // Gone: "player.dat" (its copy keeps the profile), a level's own save
-    // up to the progress (told; one whole save's funds).
+    // Gone: "player.dat" (its copy keeps the profile), the newest level's
+    // own save (put back from its second copy, and told so).
     ASSERT_TRUE(vektest::WriteFile(Path("k/player.bak"), player));
     ASSERT_TRUE(vektest::WriteFile(Path("k/save.dat"), save));
     ASSERT_TRUE(vektest::WriteFile(Path("k/2/save.dat"), slot));
@@ -1106,8 +1374,8 @@ TEST_F(ProfileTest, InACheckedProfileNoFileIsTrustedForClaimingAnOlderLayoutOrFo
         cPlayer p("k");
         ASSERT_TRUE(p.LoadPlayer());
         ASSERT_TRUE(p.LoadGame(2));
-        EXPECT_EQ(p.TakeLoadNotice(2), cPlayer::e_noticeDamaged);
-        EXPECT_EQ(p.m_iIslandMoney, 130);
+        EXPECT_EQ(p.TakeLoadNotice(2), cPlayer::e_noticeRestored);
+        EXPECT_EQ(p.m_iIslandMoney, 100);
         EXPECT_EQ(p.m_Upgrades.GetLevel(0), 1);
     }
 }
@@ -1183,15 +1451,137 @@ TEST_F(ProfileTest, WithoutItsCopyAProfileOfTodaysMarksTrustsNoFileThatClaimsAnO
     EXPECT_LE(p.m_iIslandMoney, 130);
 }
 
+// Whether a profile's files without today's mark are read in an older
+// layout: only while a conversion is under way, its journal there and a
+// file it names still without the mark. A journal of an earlier game names
+// none: its conversion is under way while a level's own save, or a
+// "player.dat" that can still be a moment of it, lacks the mark. A journal
+// left when every file carries the mark is removed.
+TEST_F(ProfileTest, FilesWithoutTheMarkAreOlderOnlyWhileAConversionIsUnderWay)
+{
+    // 'm' today's mark; 'o' none (a "player.dat" of today's layout); '8'
+    // none, a "player.dat" of 0.8.
+    using cFiles = std::vector<std::pair<const char*, char>>;
+    const auto write = [&](const cFiles& files) {
+        for (const auto& [name, kind] : files) {
+            const Bytes body = std::string(name) == "player.dat" ? PlayerDatOf(kind == '8' ? 0.8f : 0.9f, "P", 1) : "x";
+            ASSERT_TRUE(vektest::WriteFile(Path(std::string("t/") + name), kind == 'm' ? vektest::Marked(body, 1, 0.9f) : body));
+        }
+    };
+    enum eJournal { e_none, e_begun, e_earlier };
+    struct cRow {
+        const char* what;
+        cFiles before;  // as the conversion begins
+        eJournal journal;
+        cFiles after;   // written over them since
+        bool checked;
+    };
+    const cFiles older = {{"player.dat", 'o'}, {"save.dat", 'o'}, {"1/save.dat", 'o'}};
+    const cFiles marked = {{"player.dat", 'm'}, {"save.dat", 'm'}, {"1/save.dat", 'm'}};
+    const cRow rows[] = {
+        {"a new profile", {}, e_none, {}, false},
+        {"an older profile", older, e_none, {}, false},
+        {"every file marked", marked, e_none, {}, true},
+        {"a level's save marked in an older profile", older, e_begun, {{"1/save.dat", 'm'}}, false},
+        {"all but player.dat marked", older, e_begun, {{"1/save.dat", 'm'}, {"save.dat", 'm'}}, false},
+        {"all but the game in play marked", older, e_begun, {{"1/save.dat", 'm'}, {"player.dat", 'm'}}, false},
+        {"every file it names marked", older, e_begun, marked, true},
+        {"a file it does not name without the mark", {{"player.dat", 'o'}}, e_begun,
+         {{"player.dat", 'm'}, {"save.dat", 'o'}}, true},
+        {"earlier: a level's save without the mark", marked, e_earlier, {{"1/save.dat", 'o'}}, false},
+        {"earlier: an older player.dat beside a marked game", marked, e_earlier, {{"player.dat", '8'}}, false},
+        {"earlier: player.dat of today's layout beside a marked game", marked, e_earlier, {{"player.dat", 'o'}}, true},
+        {"earlier: the game in play beside a marked player.dat", marked, e_earlier, {{"save.dat", 'o'}}, true},
+        {"earlier: every file marked", marked, e_earlier, {}, true},
+    };
+    const vek::filename folder("{AppPath}/profile/t/");
+    const std::string journal = std::string("t/") + save_set::kConversionJournal;
+    for (const cRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        vek::platform::RemoveTree(Path("t"));
+        write(row.before);
+        if (row.journal == e_begun) {
+            ASSERT_TRUE(save_set::BeginConversion(folder));
+        }
+        if (row.journal == e_earlier) {
+            ASSERT_TRUE(vektest::WriteFile(Path(journal), vektest::Marked("a conversion to today's marks is under way", 0, 0.0f)));
+        }
+        write(row.after);
+        EXPECT_EQ(save_set::IsCheckedProfile(folder), row.checked);
+        EXPECT_EQ(Exists(journal), row.journal != e_none && !row.checked);
+    }
+    // A name in the journal beyond the profile's own files is never looked at.
+    vek::platform::RemoveTree(Path("t"));
+    write(marked);
+    write({{"../u/player.dat", 'o'}});
+    ASSERT_TRUE(vektest::WriteFile(
+        Path(journal), vektest::Marked("files of an older layout as the conversion began:\n../u/player.dat\n", 0, 0.0f)));
+    EXPECT_TRUE(save_set::IsCheckedProfile(folder));
+}
+
+// The journal of a conversion that ended between writing the copy and
+// removing the journal, the copy lost since: every file of the profile
+// carries today's mark, so no conversion is under way and the profile is
+// as checked. A file there that claims an older layout, its values raised,
+// is refused, kept and told at the first start, and hands out nothing at
+// the second.
+TEST_F(ProfileTest, AJournalLeftByAFinishedConversionNeverTurnsTheChecksOff)
+{
+    ASSERT_TRUE(SaveLevelTwoInPlay("j"));
+    const Bytes player = Read("j/player.dat"), save = Read("j/save.dat"), slot = Read("j/2/save.dat");
+    // The journal as the game has always written it.
+    const Bytes journal = vektest::Marked("a conversion to today's marks is under way", 0, 0.0f);
+    for (const std::string file : {"save.dat", "player.dat"}) {
+        SCOPED_TRACE(file);
+        // Without its mark: the island funds raised by 4096, or the
+        // progress 2 raised to 5.
+        Bytes older = (file == "save.dat" ? save : player);
+        older.resize(older.size() - save_set::kMarkBytes);
+        if (file == "save.dat")
+            older[older.size() - 39] = 0x10;
+        else
+            older[12] = 5;
+        vek::platform::RemoveTree(Path("j"));
+        ASSERT_TRUE(vektest::WriteFile(Path("j/player.dat"), player));
+        ASSERT_TRUE(vektest::WriteFile(Path("j/save.dat"), save));
+        ASSERT_TRUE(vektest::WriteFile(Path("j/2/save.dat"), slot));
+        ASSERT_TRUE(vektest::WriteFile(Path("j/") + save_set::kConversionJournal, journal));
+        ASSERT_TRUE(vektest::WriteFile(Path("j/" + file), older));
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            cPlayer p("j");
+            p.LoadPlayer();
+            ASSERT_TRUE(p.Activate());
+            EXPECT_EQ(p.TakeLoadNotice() != cPlayer::e_noticeNone, start == 0);
+            EXPECT_LE(p.m_iProgress, 2);
+            EXPECT_LE(p.m_iIslandMoney, 130);
+            EXPECT_TRUE(vektest::KeptAsBad(Path("j/" + file), older));
+            if (file == "save.dat") {
+                EXPECT_FALSE(p.HasGameToContinue());
+            }
+            p.SaveGame(-1);
+            p.SavePlayer();
+        }
+        EXPECT_FALSE(Exists(std::string("j/") + save_set::kConversionJournal));
+        EXPECT_EQ(Read("j/player.bak"), Read("j/player.dat"));
+    }
+}
+
 // An older profile is brought to today's marks at its first save, its copy
 // of "player.dat" last: a program ended at any moment of that leaves files
 // the next start reads as they were saved, never refused.
 TEST_F(ProfileTest, AnOlderProfileEndedAtAnyMomentOfItsConversionIsReadAsSaved)
 {
     const Bytes slot = Out().I(77).I(1).I(0).I(6060).I(40).Zeros(6).I(1).I(-1).b;
-    for (float version : {0.8f, 0.9f}) {
+    // The journal as an earlier game wrote it, naming no file, too. (Not
+    // beside a 0.9 profile: that game marked its game in play after
+    // "player.dat", and a game in play without the mark beside a marked
+    // "player.dat" and such a journal cannot be told from a damaged one.)
+    const Bytes earlierJournal = vektest::Marked("a conversion to today's marks is under way", 0, 0.0f);
+    for (const auto& [version, earlier] : std::vector<std::pair<float, bool>>{{0.8f, false}, {0.9f, false}, {0.8f, true}})
         for (int writes = 0;; ++writes) {
-            SCOPED_TRACE(std::to_string(version) + ", ended after " + std::to_string(writes) + " writes");
+            SCOPED_TRACE(std::to_string(version) + (earlier ? ", an earlier journal" : "") + ", ended after " +
+                         std::to_string(writes) + " writes");
             const std::string folder = "v" + std::to_string(static_cast<int>(version * 10));
             vek::platform::RemoveTree(Path(folder));
             ASSERT_TRUE(vektest::WriteFile(Path(folder + "/player.dat"), PlayerDatOf(version, "Old", 13)));
@@ -1208,6 +1598,10 @@ TEST_F(ProfileTest, AnOlderProfileEndedAtAnyMomentOfItsConversionIsReadAsSaved)
             }
             vek::platform::SetReplaceHook(nullptr);
             const bool whole = done <= writes;
+            const std::string journal = folder + "/" + save_set::kConversionJournal;
+            if (earlier && Exists(journal)) {
+                ASSERT_TRUE(vektest::WriteFile(Path(journal), earlierJournal));
+            }
             ExpectOlderProfileReadAsSaved(folder);
             if (whole) {
                 // Done: every file carries today's mark beside the copy, and
@@ -1220,7 +1614,6 @@ TEST_F(ProfileTest, AnOlderProfileEndedAtAnyMomentOfItsConversionIsReadAsSaved)
             }
             ASSERT_LT(writes, 20);
         }
-    }
 }
 
 // A level's own save and the game in play written with today's mark in an
@@ -1318,6 +1711,66 @@ TEST_F(ProfileTest, ALeftoverFolderInPlaceOfAPartOfTheSaveIsMovedAside)
     ASSERT_TRUE(q.LoadPlayer());
     ASSERT_TRUE(q.Activate());
     EXPECT_EQ(q.m_iMoney, 50);
+}
+
+// A copy of "player.dat" that is no file (a folder, a named pipe, a link to
+// a device or in a loop) is moved aside as ".bad" and written again at
+// once: the profile never runs on without a copy, no save leaves
+// "player.bak.next" beside it, and the log tells it once. The player hears
+// of it only when "player.dat" does not hold what the copy held.
+TEST_F(ProfileTest, ACopyThatIsNoFileIsMovedAsideAndWrittenAgain)
+{
+    // A start and an exit from the level map: the game in play saved with
+    // the progress, "player.dat" written at shutdown.
+    const auto startAndExit = [&](int money) {
+        cPlayer p("c");
+        const bool loaded = p.LoadPlayer();
+        p.Activate();
+        const cPlayer::eLoadNotice notice = p.TakeLoadNotice();
+        p.m_iMoney = money;
+        p.SaveGame(-1);
+        p.SavePlayer();
+        return std::make_pair(loaded, notice);
+    };
+    for (const std::string kind :
+         {"a folder", "a named pipe", "a link to a device", "a link in a loop", "a folder, player.dat missing"}) {
+        SCOPED_TRACE(kind);
+        vek::platform::RemoveTree(Path("c"));
+        startAndExit(10);
+        ASSERT_EQ(std::remove(Path("c/player.bak").c_str()), 0);
+        if (kind == "a named pipe") {
+            ASSERT_EQ(mkfifo(Path("c/player.bak").c_str(), 0600), 0);
+        } else if (kind.compare(0, 6, "a link") == 0) {
+            ASSERT_EQ(symlink(kind == "a link in a loop" ? "player.bak" : "/dev/null", Path("c/player.bak").c_str()), 0);
+        } else {
+            ASSERT_EQ(mkdir(Path("c/player.bak").c_str(), 0700), 0);
+            ASSERT_TRUE(vektest::WriteFile(Path("c/player.bak/kept"), "x"));
+        }
+        const bool lost = kind == "a folder, player.dat missing";
+        if (lost) {
+            ASSERT_EQ(std::remove(Path("c/player.dat").c_str()), 0);
+        }
+        const int logged = Logged("player.bak is not a file");
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            const auto [loaded, notice] = startAndExit(20 + start);
+            // Told only when nothing else held what the copy held.
+            EXPECT_EQ(notice != cPlayer::e_noticeNone, lost && start == 0);
+            EXPECT_EQ(loaded, !lost || start > 0);
+            struct stat st{};
+            ASSERT_EQ(lstat(Path("c/player.bak").c_str(), &st), 0);
+            ASSERT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(Read("c/player.bak"), Read("c/player.dat"));
+            EXPECT_FALSE(Exists("c/player.bak.next"));
+        }
+        EXPECT_EQ(Logged("player.bak is not a file"), logged + 1);
+        struct stat kept{};
+        EXPECT_EQ(lstat(Path(kind.compare(0, 8, "a folder") == 0 ? "c/player.bak.bad/kept" : "c/player.bak.bad").c_str(), &kept), 0);
+        cPlayer q("c");
+        ASSERT_TRUE(q.LoadPlayer());
+        ASSERT_TRUE(q.Activate());
+        EXPECT_EQ(q.m_iMoney, 21);
+    }
 }
 
 // A part left as "<name>.next" by a save cut short after its commit, but

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,8 @@ TEST_F(IslandFiles, ASaveSlotReadsAndWritesTheProfilesFile)
             ASSERT_TRUE(vektest::WriteFile(slot + "save.dat", save + "ZLS1" + mark));
         }
         const int told = Logged("island.dat lacks the mark its save.dat has; the island starts afresh");
+        // (As a level's save below the newest: no second copy puts it back.)
+        std::filesystem::remove_all(m_strDir + "/app/profile/" + m_pPlayer->m_strFolder + "/newest");
         ASSERT_TRUE(m_pPlayer->LoadGame(2));
         EXPECT_EQ(static_cast<cFactory*>(island->FindPlacedBuilding("factory01", 3))->iUnits, older ? 12 : 0);
         EXPECT_EQ(Logged("island.dat lacks the mark its save.dat has; the island starts afresh"), told + (older ? 0 : 1));

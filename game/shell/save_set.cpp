@@ -75,6 +75,15 @@ std::vector<uint8_t> MarkFor(const std::vector<uint8_t>& body, uint32_t stamp, f
     return mark;
 }
 
+// Whether the name itself is a plain file (a link to one is not: a link
+// moved aside as ".bad" may lead back to the very file it was beside, and
+// would seem to hold whatever that file holds later).
+bool IsPlainFile(const std::string& native)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(native, error));
+}
+
 // The file's bytes, as a reader of the game's files gets them; false when
 // there is no plain file to read.
 bool ReadBytes(const std::string& native, std::vector<uint8_t>* bytes)
@@ -649,7 +658,7 @@ bool WasKeptAsBad(const vek::filename& file)
     std::vector<uint8_t> bytes, kept;
     if (!ReadBytes(native, &bytes)) return false;
     for (int n = 0; n < kBadNames; ++n)
-        if (ReadBytes(BadName(native, n), &kept) && kept == bytes) return true;
+        if (IsPlainFile(BadName(native, n)) && ReadBytes(BadName(native, n), &kept) && kept == bytes) return true;
     return false;
 }
 

@@ -320,7 +320,8 @@ std::string DropOldestBad(const std::string& nativePath);
 // written over it. Nothing when a copy of the same bytes is kept already.
 void KeepAsBad(const vek::filename& file);
 // Whether a ".bad" copy of the file holds its bytes as they are now: its
-// damage was found (and told) before.
+// damage was found before. Only a plain file at a ".bad" name is a copy: a
+// link there (a link moved aside) holds no bytes of its own.
 bool WasKeptAsBad(const vek::filename& file);
 // The file moved aside as "<name>.bad" (or the first free "<name>.badN";
 // true when there was no file); false, and a warning, when it cannot be

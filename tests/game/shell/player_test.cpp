@@ -1285,6 +1285,34 @@ TEST_F(ProfileTest, APlayerFileThatIsALinkIsSaidKeptOnlyWhereACopyIs)
         const bool kept = lstat(Path("l/player.dat.bad").c_str(), &st) == 0;
         EXPECT_EQ(Logged("kept as .bad") - saidKept, kept ? 1 : 0);
     }
+    // A link in a loop moved aside leads back to the file written again in
+    // its place: a damage found there later is still told, and its bytes
+    // kept in a file of their own.
+    for (const std::string name : {"player.dat", "player.bak"}) {
+        SCOPED_TRACE(name);
+        const std::string at = Path("l/" + name);
+        for (const char* file : {"l/player.dat", "l/player.bak"}) vektest::RemoveBadCopies(Path(file));
+        std::remove(at.c_str());
+        ASSERT_EQ(symlink(name.c_str(), at.c_str()), 0);
+        {
+            cPlayer p("l");
+            ASSERT_TRUE(p.LoadPlayer());
+        }
+        Bytes damaged = Read("l/" + name);
+        ASSERT_EQ(damaged, copy);
+        damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 4);
+        ASSERT_TRUE(vektest::WriteFile(at, damaged));
+        const int told = Logged(name + " is damaged");
+        cPlayer p("l");
+        ASSERT_TRUE(p.LoadPlayer());
+        ASSERT_TRUE(p.Activate());
+        EXPECT_EQ(p.m_iProgress, 2);
+        EXPECT_EQ(Logged(name + " is damaged"), told + 1);
+        // "player.dat" damaged is read from its copy; the copy's own damage
+        // costs nothing "player.dat" does not hold.
+        EXPECT_EQ(p.TakeLoadNotice() != cPlayer::e_noticeNone, name == "player.dat");
+        EXPECT_TRUE(vektest::KeptAsBad(at, damaged));
+    }
 }
 
 // A checked profile (its folder holds the copy of "player.dat") was written

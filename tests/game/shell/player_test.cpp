@@ -1223,7 +1223,9 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
 // written again as the profile loads, told when the first menu shows. A
 // program ended before it showed (after the copy was kept, or after
 // player.dat was written again) tells at the next start; once told, no
-// start tells again.
+// start tells again. An earlier build left no record of the notice: a
+// later player.dat still in its place was never told, however its bytes
+// were kept.
 TEST_F(ProfileTest, WhatAStartFoundIsToldAfterAProgramEndedBeforeItShowedAndOnlyOnce)
 {
     namespace fs = std::filesystem;
@@ -1239,20 +1241,24 @@ TEST_F(ProfileTest, WhatAStartFoundIsToldAfterAProgramEndedBeforeItShowedAndOnly
         ASSERT_TRUE(later.SaveGame(-1));
     }
     const Bytes laterPlayer = Read("t/player.dat");
-    for (const bool rewritten : {false, true}) {
-        SCOPED_TRACE(rewritten ? "ended after player.dat was written again" : "ended after its copy was kept");
+    for (const std::string ended : {"after its copy was kept", "after player.dat was written again",
+                                    "by an earlier build, after its copy was kept"}) {
+        SCOPED_TRACE(ended);
         fs::remove_all(Path("t"));
         fs::copy(pair, Path("t"), fs::copy_options::recursive);
         ASSERT_TRUE(vektest::WriteFile(Path("t/player.dat"), laterPlayer));
-        {
-            cPlayer ended("t");
-            ASSERT_TRUE(ended.LoadPlayer());
-            ASSERT_TRUE(ended.Activate());
+        if (ended == "by an earlier build, after its copy was kept") {
+            ASSERT_TRUE(vektest::WriteFile(Path("t/player.dat.bad"), laterPlayer));
+        } else {
+            cPlayer first("t");
+            ASSERT_TRUE(first.LoadPlayer());
+            ASSERT_TRUE(first.Activate());
             ASSERT_TRUE(Exists("t/player.dat.bad"));
         }
-        if (!rewritten) {
+        if (ended == "after its copy was kept") {
             ASSERT_TRUE(vektest::WriteFile(Path("t/player.dat"), laterPlayer));
         }
+        ASSERT_EQ(Exists(std::string("t/") + save_set::kUntoldNotice), ended.compare(0, 5, "after") == 0);
         for (int start = 0; start < 2; ++start) {
             cPlayer p("t");
             ASSERT_TRUE(p.LoadPlayer());

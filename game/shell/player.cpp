@@ -1514,7 +1514,15 @@ bool cPlayer::SaveGameDuringResults()
     return ok;
 }
 
-bool cPlayer::Activate() { return LoadGame(-1); }
+bool cPlayer::Activate()
+{
+    // The newest level's save gets its second copy when a profile saved
+    // before that copy was kept (or one whose copy was lost) has none: a
+    // replay in play would otherwise leave what it holds in one place only.
+    if (!m_strFolder.empty() && !m_bPlayerRefused && m_iProgress > 0)
+        save_set::RenewNewestCopy(GetProfilePath(-1), m_iProgress, kSender);
+    return LoadGame(-1);
+}
 
 bool cPlayer::Deactivate()
 {

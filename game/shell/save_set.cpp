@@ -407,6 +407,12 @@ bool PutsBackFromCopy(const cSetLook& own, const cSetLook& copy)
     return !own.whole || (copy.level && !own.level) || (copy.island && !own.island);
 }
 
+bool RenewsCopy(const cSetLook& own, const cSetLook& copy)
+{
+    const bool same = copy.whole && copy.stamp == own.stamp && copy.level == own.level && copy.island == own.island;
+    return own.whole && !same && !PutsBackFromCopy(own, copy);
+}
+
 namespace {
 
 vek::filename NewestCopyFolder(const vek::filename& profile)
@@ -475,6 +481,14 @@ bool KeepNewestCopy(const vek::filename& profile, int slot, const char* sender)
     for (const vek::filename& entry : NumberedFolders(copies))
         if (entry.GetFile() != std::to_string(slot)) fs::RemoveTree(fs::ToNativePath(entry.path));
     return true;
+}
+
+bool RenewNewestCopy(const vek::filename& profile, int slot, const char* sender)
+{
+    const bool linked = IsLinked(CopyFolderEntry(profile, -1)) || IsLinked(CopyFolderEntry(profile, slot));
+    const cSetLook copy = linked ? cSetLook() : LookAtSet(SlotFolder(NewestCopyFolder(profile), slot));
+    if (!RenewsCopy(LookAtSet(SlotFolder(profile, slot)), copy)) return true;
+    return KeepNewestCopy(profile, slot, sender);
 }
 
 bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sender)

@@ -1324,10 +1324,19 @@ TEST_F(ContinueLevel, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelA
     const std::string moment = m_strDir + "/replay";
     fs::copy(ProfileFolder(), moment, fs::copy_options::recursive);
     const std::string flipped = "a bit of 5/save.dat flipped";
-    for (const std::string& lost : {std::string("5/island.dat"), std::string("5"), std::string("5/save.dat"), flipped}) {
+    // A profile saved before the second copy was kept: a start and an exit
+    // give it one.
+    const std::string uncopied = "5/save.dat, after a start without the second copy";
+    for (const std::string& lost :
+         {std::string("5/island.dat"), std::string("5"), std::string("5/save.dat"), flipped, uncopied}) {
         SCOPED_TRACE(lost);
         PutBack(moment);
-        if (lost == flipped) {
+        if (lost == uncopied) {
+            ASSERT_TRUE(fs::remove_all(ProfileFolder() + "/" + save_set::kNewestCopy) > 0);
+            StartToMainMenu();
+            Stop();
+            fs::remove(ProfileFolder() + "/5/save.dat");
+        } else if (lost == flipped) {
             const std::string save = ProfileFolder() + "/5/save.dat";
             std::string bytes = vektest::ReadFile(save);
             bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 4);

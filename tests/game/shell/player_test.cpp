@@ -304,24 +304,32 @@ TEST(SaveSetRules, ALostSaveComesBackFromASaveAtLeastAsLate)
     // (save.dat checked, its stamp, the set whole, level.dat there, island.dat there.)
     using look = save_set::cSetLook;
     const look copy{true, 7, true, true, true};
+    // (Put back from the copy; the copy written again from the save.)
     struct cPutRow {
         const char* what;
         save_set::cSetLook own, copy;
-        bool putBack;
+        bool putBack, renews;
     };
     const cPutRow puts[] = {
-        {"the same save, whole", copy, copy, false},
-        {"save.dat gone, or damaged", look{false, 0, false, true, true}, copy, true},
-        {"the folder gone", look{false, 0, false, false, false}, copy, true},
-        {"its island gone", look{true, 7, true, true, false}, copy, true},
-        {"its field gone", look{true, 7, true, false, true}, copy, true},
-        {"its island of another save", look{true, 7, false, true, true}, copy, true},
-        {"a later save, whole", look{true, 8, true, true, true}, copy, false},
-        {"a later save without its island", look{true, 8, true, true, false}, copy, false},
-        {"a copy cut short", look{false, 0, false, false, false}, look{true, 7, false, true, true}, false},
-        {"no copy", look{false, 0, false, false, false}, save_set::cSetLook(), false},
+        {"the same save, whole", copy, copy, false, false},
+        {"save.dat gone, or damaged", look{false, 0, false, true, true}, copy, true, false},
+        {"the folder gone", look{false, 0, false, false, false}, copy, true, false},
+        {"its island gone", look{true, 7, true, true, false}, copy, true, false},
+        {"its field gone", look{true, 7, true, false, true}, copy, true, false},
+        {"its island of another save", look{true, 7, false, true, true}, copy, true, false},
+        {"a later save, whole", look{true, 8, true, true, true}, copy, false, true},
+        {"a later save without its island", look{true, 8, true, true, false}, copy, false, true},
+        {"a copy cut short", look{false, 0, false, false, false}, look{true, 7, false, true, true}, false, false},
+        {"a copy cut short, the save whole", copy, look{true, 7, false, true, true}, false, true},
+        {"a copy without the island the save has", copy, look{true, 7, true, true, false}, false, true},
+        {"a copy damaged, the save whole", copy, look{false, 0, false, true, true}, false, true},
+        {"no copy", look{false, 0, false, false, false}, save_set::cSetLook(), false, false},
+        {"no copy, the save whole", copy, save_set::cSetLook(), false, true},
     };
-    for (const cPutRow& row : puts) EXPECT_EQ(save_set::PutsBackFromCopy(row.own, row.copy), row.putBack) << row.what;
+    for (const cPutRow& row : puts) {
+        EXPECT_EQ(save_set::PutsBackFromCopy(row.own, row.copy), row.putBack) << row.what;
+        EXPECT_EQ(save_set::RenewsCopy(row.own, row.copy), row.renews) << row.what;
+    }
 }
 
 // A missing save is a loss to tell only where a save was written: the game

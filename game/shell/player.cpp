@@ -821,11 +821,13 @@ bool cPlayer::LoadPlayer()
         host.iTraining = won.training;
         m_uPlayStamp = won.stamp;
         m_Saved = TakeProgress();
-        // Told once: a loser whose bytes an earlier start kept was told then.
-        const bool toldBefore = decision.loser != save_set::eLoserFate::e_leave && save_set::WasKeptAsBad(lostFile);
-        // What the player is to hear is on disk before any file changes for it.
-        if (!toldBefore && decision.tell == save_set::eProgressTell::e_dropped) NoteUntold(e_noticeDamaged);
-        if (!toldBefore && decision.tell == save_set::eProgressTell::e_restored) NoteUntold(e_noticeRestored);
+        // Told once: a loser is written again (or moved aside) right after
+        // it is kept, before the player is told, so one still in its place
+        // was never told, whatever copies of it an earlier start (or an
+        // earlier build, which left no record of its notice) kept. What the
+        // player is to hear is on disk before any file changes for it.
+        if (decision.tell == save_set::eProgressTell::e_dropped) NoteUntold(e_noticeDamaged);
+        if (decision.tell == save_set::eProgressTell::e_restored) NoteUntold(e_noticeRestored);
         bool aside = true;
         // Said to be kept only where a copy of it was: a link to a device
         // or in a loop has no bytes to keep, and goes aside as the link.
@@ -835,7 +837,7 @@ bool cPlayer::LoadPlayer()
         const bool kept = there && (decision.loser == save_set::eLoserFate::e_keep
                                         ? save_set::WasKeptAsBad(lostFile)
                                         : decision.loser == save_set::eLoserFate::e_moveAside && aside);
-        if (!toldBefore && decision.tell != save_set::eProgressTell::e_none) {
+        if (decision.tell != save_set::eProgressTell::e_none) {
             vek::string what = lost.read == e_readOk         ? vek::string("of another moment than ") + wonFile.GetFile()
                                : lost.read == e_readDamaged  ? "damaged: " + lost.why.substr(0, lost.why.find("; "))
                                : lost.read == e_readMissing  ? vek::string("missing")
@@ -1512,7 +1514,15 @@ bool cPlayer::SaveGameDuringResults()
     return ok;
 }
 
-bool cPlayer::Activate() { return LoadGame(-1); }
+bool cPlayer::Activate()
+{
+    // The newest level's save gets its second copy when a profile saved
+    // before that copy was kept (or one whose copy was lost) has none: a
+    // replay in play would otherwise leave what it holds in one place only.
+    if (!m_strFolder.empty() && !m_bPlayerRefused && m_iProgress > 0)
+        save_set::RenewNewestCopy(GetProfilePath(-1), m_iProgress, kSender);
+    return LoadGame(-1);
+}
 
 bool cPlayer::Deactivate()
 {

@@ -75,6 +75,15 @@ std::vector<uint8_t> MarkFor(const std::vector<uint8_t>& body, uint32_t stamp, f
     return mark;
 }
 
+// Whether the name itself is a plain file (a link to one is not: a link
+// moved aside as ".bad" may lead back to the very file it was beside, and
+// would seem to hold whatever that file holds later).
+bool IsPlainFile(const std::string& native)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(native, error));
+}
+
 // The file's bytes, as a reader of the game's files gets them; false when
 // there is no plain file to read.
 bool ReadBytes(const std::string& native, std::vector<uint8_t>* bytes)
@@ -398,6 +407,12 @@ bool PutsBackFromCopy(const cSetLook& own, const cSetLook& copy)
     return !own.whole || (copy.level && !own.level) || (copy.island && !own.island);
 }
 
+bool RenewsCopy(const cSetLook& own, const cSetLook& copy)
+{
+    const bool same = copy.whole && copy.stamp == own.stamp && copy.level == own.level && copy.island == own.island;
+    return own.whole && !same && !PutsBackFromCopy(own, copy);
+}
+
 namespace {
 
 vek::filename NewestCopyFolder(const vek::filename& profile)
@@ -466,6 +481,14 @@ bool KeepNewestCopy(const vek::filename& profile, int slot, const char* sender)
     for (const vek::filename& entry : NumberedFolders(copies))
         if (entry.GetFile() != std::to_string(slot)) fs::RemoveTree(fs::ToNativePath(entry.path));
     return true;
+}
+
+bool RenewNewestCopy(const vek::filename& profile, int slot, const char* sender)
+{
+    const bool linked = IsLinked(CopyFolderEntry(profile, -1)) || IsLinked(CopyFolderEntry(profile, slot));
+    const cSetLook copy = linked ? cSetLook() : LookAtSet(SlotFolder(NewestCopyFolder(profile), slot));
+    if (!RenewsCopy(LookAtSet(SlotFolder(profile, slot)), copy)) return true;
+    return KeepNewestCopy(profile, slot, sender);
 }
 
 bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sender)
@@ -649,7 +672,7 @@ bool WasKeptAsBad(const vek::filename& file)
     std::vector<uint8_t> bytes, kept;
     if (!ReadBytes(native, &bytes)) return false;
     for (int n = 0; n < kBadNames; ++n)
-        if (ReadBytes(BadName(native, n), &kept) && kept == bytes) return true;
+        if (IsPlainFile(BadName(native, n)) && ReadBytes(BadName(native, n), &kept) && kept == bytes) return true;
     return false;
 }
 

@@ -118,6 +118,17 @@ cSetLook LookAtSet(const vek::filename& folder);
 // save has). A slot whose save.dat is whole with another stamp is a later
 // save than the copy (cut short before the copy was written): left.
 bool PutsBackFromCopy(const cSetLook& own, const cSetLook& copy);
+// Whether the copy is to be written again from the slot's own set, as a
+// start finds them: the set is whole and the copy is not the same save
+// (missing, cut short, damaged, of an earlier save, or lacking a part the
+// set has), and the copy is not to be put back over it. A profile saved
+// before the copy was kept gets one this way, never from a damaged or
+// missing save.
+bool RenewsCopy(const cSetLook& own, const cSetLook& copy);
+// At a start: the newest level's copy written again when RenewsCopy says
+// so (a copy reached through a link is none). False when one was due and
+// could not be written.
+bool RenewNewestCopy(const vek::filename& profile, int slot, const char* sender);
 // After the newest level's save was written whole: its files copied into
 // "newest/<slot>/", "save.dat" last, and a copy of an earlier level given
 // up. False, with a warning, when it could not be written.
@@ -320,7 +331,8 @@ std::string DropOldestBad(const std::string& nativePath);
 // written over it. Nothing when a copy of the same bytes is kept already.
 void KeepAsBad(const vek::filename& file);
 // Whether a ".bad" copy of the file holds its bytes as they are now: its
-// damage was found (and told) before.
+// damage was found before. Only a plain file at a ".bad" name is a copy: a
+// link there (a link moved aside) holds no bytes of its own.
 bool WasKeptAsBad(const vek::filename& file);
 // The file moved aside as "<name>.bad" (or the first free "<name>.badN";
 // true when there was no file); false, and a warning, when it cannot be

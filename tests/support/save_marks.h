@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -48,6 +49,9 @@ inline std::string NewestBad(const std::string& path)
 {
     std::string newest;
     for (int n = 0; n < 100; ++n) {
+        // (A link at a ".bad" name holds no bytes of its own.)
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(BadCopyName(path, n), error))) continue;
         std::ifstream in(BadCopyName(path, n), std::ios::binary);
         if (!in) break;
         std::ostringstream bytes;
@@ -61,6 +65,9 @@ inline std::string NewestBad(const std::string& path)
 inline bool KeptAsBad(const std::string& path, const std::string& bytes)
 {
     for (int n = 0; n < 100; ++n) {
+        // (A link at a ".bad" name holds no bytes of its own.)
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(BadCopyName(path, n), error))) continue;
         std::ifstream in(BadCopyName(path, n), std::ios::binary);
         if (!in) continue;
         std::ostringstream kept;

@@ -726,6 +726,10 @@ protected:
                                   : lost   ? GetLocaleGD().ErrorGameMissing
                                            : GetLocaleGD().ErrorGameDamaged;
         EXPECT_EQ(Text("messagebox", "text").compare(0, told.size(), told), 0) << Text("messagebox", "text");
+        // A file gone and put back from its copy is not told as a damage.
+        if (restored && row.what.find("without") != std::string::npos) {
+            EXPECT_NE(Text("messagebox", "text").find("missing"), std::string::npos) << Text("messagebox", "text");
+        }
         // A lost file is told once: the disk a kill leaves right after it
         // was told starts without a word.
         const std::string killed = m_strDir + "/killed";
@@ -1546,10 +1550,19 @@ TEST_F(ContinueLevel, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelA
     const std::string moment = m_strDir + "/replay";
     fs::copy(ProfileFolder(), moment, fs::copy_options::recursive);
     const std::string flipped = "a bit of 5/save.dat flipped";
-    for (const std::string& lost : {std::string("5/island.dat"), std::string("5"), std::string("5/save.dat"), flipped}) {
+    // A profile saved before the second copy was kept: a start and an exit
+    // give it one.
+    const std::string uncopied = "5/save.dat, after a start without the second copy";
+    for (const std::string& lost :
+         {std::string("5/island.dat"), std::string("5"), std::string("5/save.dat"), flipped, uncopied}) {
         SCOPED_TRACE(lost);
         PutBack(moment);
-        if (lost == flipped) {
+        if (lost == uncopied) {
+            ASSERT_TRUE(fs::remove_all(ProfileFolder() + "/" + save_set::kNewestCopy) > 0);
+            StartToMainMenu();
+            Stop();
+            fs::remove(ProfileFolder() + "/5/save.dat");
+        } else if (lost == flipped) {
             const std::string save = ProfileFolder() + "/5/save.dat";
             std::string bytes = vektest::ReadFile(save);
             bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 4);
@@ -1574,6 +1587,8 @@ TEST_F(ContinueLevel, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelA
                 // Told as put back, nothing of it lost.
                 const std::string& told = GetLocaleGD().ErrorLevelRestored;
                 EXPECT_EQ(Text("messagebox", "text").compare(0, told.size(), told), 0) << Text("messagebox", "text");
+                EXPECT_NE(Text("messagebox", "text").find(lost == flipped ? "damaged" : "missing"), std::string::npos)
+                    << Text("messagebox", "text");
             }
             EXPECT_EQ(Kept().islandMoney, newest.islandMoney) << Kept().Text();
             EXPECT_EQ(Kept().upgrades, newest.upgrades) << Kept().Text();

@@ -304,24 +304,32 @@ TEST(SaveSetRules, ALostSaveComesBackFromASaveAtLeastAsLate)
     // (save.dat checked, its stamp, the set whole, level.dat there, island.dat there.)
     using look = save_set::cSetLook;
     const look copy{true, 7, true, true, true};
+    // (Put back from the copy; the copy written again from the save.)
     struct cPutRow {
         const char* what;
         save_set::cSetLook own, copy;
-        bool putBack;
+        bool putBack, renews;
     };
     const cPutRow puts[] = {
-        {"the same save, whole", copy, copy, false},
-        {"save.dat gone, or damaged", look{false, 0, false, true, true}, copy, true},
-        {"the folder gone", look{false, 0, false, false, false}, copy, true},
-        {"its island gone", look{true, 7, true, true, false}, copy, true},
-        {"its field gone", look{true, 7, true, false, true}, copy, true},
-        {"its island of another save", look{true, 7, false, true, true}, copy, true},
-        {"a later save, whole", look{true, 8, true, true, true}, copy, false},
-        {"a later save without its island", look{true, 8, true, true, false}, copy, false},
-        {"a copy cut short", look{false, 0, false, false, false}, look{true, 7, false, true, true}, false},
-        {"no copy", look{false, 0, false, false, false}, save_set::cSetLook(), false},
+        {"the same save, whole", copy, copy, false, false},
+        {"save.dat gone, or damaged", look{false, 0, false, true, true}, copy, true, false},
+        {"the folder gone", look{false, 0, false, false, false}, copy, true, false},
+        {"its island gone", look{true, 7, true, true, false}, copy, true, false},
+        {"its field gone", look{true, 7, true, false, true}, copy, true, false},
+        {"its island of another save", look{true, 7, false, true, true}, copy, true, false},
+        {"a later save, whole", look{true, 8, true, true, true}, copy, false, true},
+        {"a later save without its island", look{true, 8, true, true, false}, copy, false, true},
+        {"a copy cut short", look{false, 0, false, false, false}, look{true, 7, false, true, true}, false, false},
+        {"a copy cut short, the save whole", copy, look{true, 7, false, true, true}, false, true},
+        {"a copy without the island the save has", copy, look{true, 7, true, true, false}, false, true},
+        {"a copy damaged, the save whole", copy, look{false, 0, false, true, true}, false, true},
+        {"no copy", look{false, 0, false, false, false}, save_set::cSetLook(), false, false},
+        {"no copy, the save whole", copy, save_set::cSetLook(), false, true},
     };
-    for (const cPutRow& row : puts) EXPECT_EQ(save_set::PutsBackFromCopy(row.own, row.copy), row.putBack) << row.what;
+    for (const cPutRow& row : puts) {
+        EXPECT_EQ(save_set::PutsBackFromCopy(row.own, row.copy), row.putBack) << row.what;
+        EXPECT_EQ(save_set::RenewsCopy(row.own, row.copy), row.renews) << row.what;
+    }
 }
 
 // A missing save is a loss to tell only where a save was written: the game
@@ -1223,7 +1231,9 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
 // written again as the profile loads, told when the first menu shows. A
 // program ended before it showed (after the copy was kept, or after
 // player.dat was written again) tells at the next start; once told, no
-// start tells again.
+// start tells again. An earlier build left no record of the notice: a
+// later player.dat still in its place was never told, however its bytes
+// were kept.
 TEST_F(ProfileTest, WhatAStartFoundIsToldAfterAProgramEndedBeforeItShowedAndOnlyOnce)
 {
     namespace fs = std::filesystem;
@@ -1239,20 +1249,24 @@ TEST_F(ProfileTest, WhatAStartFoundIsToldAfterAProgramEndedBeforeItShowedAndOnly
         ASSERT_TRUE(later.SaveGame(-1));
     }
     const Bytes laterPlayer = Read("t/player.dat");
-    for (const bool rewritten : {false, true}) {
-        SCOPED_TRACE(rewritten ? "ended after player.dat was written again" : "ended after its copy was kept");
+    for (const std::string ended : {"after its copy was kept", "after player.dat was written again",
+                                    "by an earlier build, after its copy was kept"}) {
+        SCOPED_TRACE(ended);
         fs::remove_all(Path("t"));
         fs::copy(pair, Path("t"), fs::copy_options::recursive);
         ASSERT_TRUE(vektest::WriteFile(Path("t/player.dat"), laterPlayer));
-        {
-            cPlayer ended("t");
-            ASSERT_TRUE(ended.LoadPlayer());
-            ASSERT_TRUE(ended.Activate());
+        if (ended == "by an earlier build, after its copy was kept") {
+            ASSERT_TRUE(vektest::WriteFile(Path("t/player.dat.bad"), laterPlayer));
+        } else {
+            cPlayer first("t");
+            ASSERT_TRUE(first.LoadPlayer());
+            ASSERT_TRUE(first.Activate());
             ASSERT_TRUE(Exists("t/player.dat.bad"));
         }
-        if (!rewritten) {
+        if (ended == "after its copy was kept") {
             ASSERT_TRUE(vektest::WriteFile(Path("t/player.dat"), laterPlayer));
         }
+        ASSERT_EQ(Exists(std::string("t/") + save_set::kUntoldNotice), ended.compare(0, 5, "after") == 0);
         for (int start = 0; start < 2; ++start) {
             cPlayer p("t");
             ASSERT_TRUE(p.LoadPlayer());
@@ -1284,6 +1298,34 @@ TEST_F(ProfileTest, APlayerFileThatIsALinkIsSaidKeptOnlyWhereACopyIs)
         struct stat st{};
         const bool kept = lstat(Path("l/player.dat.bad").c_str(), &st) == 0;
         EXPECT_EQ(Logged("kept as .bad") - saidKept, kept ? 1 : 0);
+    }
+    // A link in a loop moved aside leads back to the file written again in
+    // its place: a damage found there later is still told, and its bytes
+    // kept in a file of their own.
+    for (const std::string name : {"player.dat", "player.bak"}) {
+        SCOPED_TRACE(name);
+        const std::string at = Path("l/" + name);
+        for (const char* file : {"l/player.dat", "l/player.bak"}) vektest::RemoveBadCopies(Path(file));
+        std::remove(at.c_str());
+        ASSERT_EQ(symlink(name.c_str(), at.c_str()), 0);
+        {
+            cPlayer p("l");
+            ASSERT_TRUE(p.LoadPlayer());
+        }
+        Bytes damaged = Read("l/" + name);
+        ASSERT_EQ(damaged, copy);
+        damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 4);
+        ASSERT_TRUE(vektest::WriteFile(at, damaged));
+        const int told = Logged(name + " is damaged");
+        cPlayer p("l");
+        ASSERT_TRUE(p.LoadPlayer());
+        ASSERT_TRUE(p.Activate());
+        EXPECT_EQ(p.m_iProgress, 2);
+        EXPECT_EQ(Logged(name + " is damaged"), told + 1);
+        // "player.dat" damaged is read from its copy; the copy's own damage
+        // costs nothing "player.dat" does not hold.
+        EXPECT_EQ(p.TakeLoadNotice() != cPlayer::e_noticeNone, name == "player.dat");
+        EXPECT_TRUE(vektest::KeptAsBad(at, damaged));
     }
 }
 

@@ -737,6 +737,51 @@ bool CopyProgressFile(const vek::filename& from, const vek::filename& to)
 
 } // namespace
 
+save_set::cFolderLook cPlayer::LookAtFolder() const
+{
+    if (m_strFolder.empty()) return save_set::cFolderLook();
+    // The folder is not made for the sake of looking.
+    const vek::filename folder("{AppPath}/profile/" + m_strFolder + "/");
+    save_set::cValueReaders readers;
+    readers.progress = [this](const vek::filename& file, bool checked, save_set::cProgressLook* into) {
+        cProfileHost& host = GetProfileHost();
+        const int32_t training = host.iTraining;
+        cPlayer read(*this);
+        read.m_bCheckedProfile = checked;
+        vek::string why;
+        float version = 0.0f;
+        uint32_t stamp = 0;
+        into->file.whole = read.ReadPlayerFile(file, &why, &version, &stamp) == e_readOk;
+        host.iTraining = training;
+        into->progress = read.m_iProgress;
+        into->continueLevel = read.m_iContinueLevel;
+        into->medals = read.m_Results.size();
+        into->times = read.m_Times.size();
+    };
+    readers.save = [this](const vek::filename& file, int slot, bool checked, const save_set::cProgressLook& progress,
+                          save_set::cSaveLook* into) {
+        into->save.whole = false;
+        vek::cBitStream stream;
+        if (vek::cDataManager::ReadBinary(&stream, file) != vek::cDataManager::Ok) return;
+        uint32_t stamp = 0;
+        float marked = 0.0f;
+        const save_set::eMark mark = save_set::TakeMark(stream, &stamp, &marked);
+        if (mark == save_set::eMark::e_damaged || save_set::LacksTodaysMark(mark, checked)) return;
+        const float version = save_set::IsMarked(mark) ? (IsKnownVersion(marked) ? marked : kVersion) : m_fUnmarkedVersion;
+        cPlayer read(*this);
+        read.Reset();
+        read.m_iProgress = progress.progress;
+        read.m_Results.resize(progress.medals);
+        cReader in(stream);
+        int32_t ruleCounter = GetProfileHost().iRuleCounter;
+        ReadGameFields(read, in, slot, version, ruleCounter);
+        into->save.whole = !in.IsShort();
+        into->funds = read.m_iIslandMoney;
+        into->winStep = read.m_iWinStep;
+    };
+    return save_set::ScanFolder(folder, kLevelCount, readers);
+}
+
 bool cPlayer::LoadPlayer()
 {
     const vek::filename folder = GetProfilePath(-1);

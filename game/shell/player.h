@@ -167,6 +167,11 @@ public:
     };
     eLoadNotice TakeLoadNotice(int slot = -1);
 
+    // What every file of the profile's folder is, each read by the
+    // profile's own readers against the progress it holds now
+    // (save_set::ScanFolder); nothing in the folder is changed.
+    save_set::cFolderLook LookAtFolder() const;
+
     vek::string m_strFolder = "plr000";
     vek::string m_strName;
     int32_t m_iLevel = -1;

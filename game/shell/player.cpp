@@ -799,7 +799,10 @@ bool cPlayer::LoadPlayer()
         if (vek::platform::PathExists(vek::platform::ToNativePath(target.path + kNext)) &&
             !save_set::SettlePending(target, save_set::SavedStamp(folder), kSender))
             NoteSetPartRefused(-1);
-    m_bCheckedProfile = save_set::IsCheckedProfile(folder);
+    // What every file of the folder is, decided once.
+    const save_set::cFolderDecision decided = save_set::DecideFolder(LookAtFolder());
+    if (decided.endsJournal) save_set::EndConversion(folder);
+    m_bCheckedProfile = decided.checkedProfile;
     // A notice an earlier start did not get to tell.
     m_eUntold = static_cast<eLoadNotice>(save_set::ReadUntoldNotice(folder, kSender));
 

@@ -1026,6 +1026,7 @@ cFolderDecision DecideFolder(const cFolderLook& look)
 {
     cFolderDecision d;
     d.checkedProfile = IsCheckedLook(look);
+    d.endsJournal = look.journal && (look.copy.file.IsThere() || !look.conversionUnderWay);
     const bool checked = d.checkedProfile;
 
     // The progress: "player.dat" or its copy.

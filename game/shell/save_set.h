@@ -384,6 +384,9 @@ struct cFileAction {
 };
 struct cFolderDecision {
     bool checkedProfile = false;
+    // A journal of a conversion that ended (or beside the copy, which is
+    // written after it) is removed: kept, it would turn the checks off.
+    bool endsJournal = false;
     cProgressDecision progress;  // which progress file is read, what becomes of the other
     // What the progress read holds (the profile's defaults when neither is read).
     uint32_t playStamp = 0;

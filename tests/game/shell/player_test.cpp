@@ -579,6 +579,7 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
         const cFolderDecision d = DecideFolder(r.look);
         EXPECT_EQ(d.progress.read, r.read);
         EXPECT_EQ(d.checkedProfile, r.checkedProfile);
+        EXPECT_EQ(d.endsJournal, r.look.journal && r.checkedProfile);
         EXPECT_EQ(d.gameInPlay.state, r.play);
         EXPECT_EQ(d.gameInPlay.restoreFrom, r.playFrom);
         EXPECT_EQ(d.winGivenUp, r.winGivenUp);

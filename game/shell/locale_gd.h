@@ -24,9 +24,9 @@ class cScript;
     X(ErrorGameDamaged, "The saved game was damaged:\nwhat could not be read starts\nafresh. A copy of it is kept.") \
     X(ErrorPlayerRefused, "Player '%s' could not\nbe read. Its files stay as\nthey were; play is not saved.") \
     X(ErrorPlayerDamaged, "Player '%s' was damaged:\nwhat could not be read starts\nafresh. A copy of it is kept.") \
-    X(ErrorGameRestored, "A file of the saved game was\ndamaged or did not belong:\nit is restored from its copy.") \
-    X(ErrorPlayerRestored, "A file of player '%s' was\ndamaged or did not belong:\nit is restored from its copy.") \
-    X(ErrorLevelRestored, "The level's own save was\nlost or damaged: it is put\nback from its second copy.") \
+    X(ErrorGameRestored, "A file of the saved game was\nmissing or could not be used:\nit is restored from its copy.") \
+    X(ErrorPlayerRestored, "A file of player '%s' was\nmissing or could not be used:\nit is restored from its copy.") \
+    X(ErrorLevelRestored, "The level's own save was\nmissing or damaged: it is put\nback from its second copy.") \
     X(ErrorGameMissing, "A file of the saved game\nwas missing: what it held\nstarts afresh.") \
     X(ErrorPlayerMissing, "A file of player '%s'\nwas missing: what it held\nstarts afresh.") \
     X(ErrorDeletePlayer, "Player '%s' could\nnot be deleted; its\nfiles are kept.") \

@@ -1090,6 +1090,10 @@ TEST_F(ContinueLevel, AProfileCopiedAtAnyMomentHoldsOneMomentOfTheGame)
                                   : lost   ? GetLocaleGD().ErrorGameMissing
                                            : GetLocaleGD().ErrorGameDamaged;
         EXPECT_EQ(Text("messagebox", "text").compare(0, told.size(), told), 0) << Text("messagebox", "text");
+        // A file gone and put back from its copy is not told as a damage.
+        if (restored && row.what.find("without") != std::string::npos) {
+            EXPECT_NE(Text("messagebox", "text").find("missing"), std::string::npos) << Text("messagebox", "text");
+        }
         // A lost file is told once: the disk a kill leaves right after it
         // was told starts without a word.
         const std::string killed = m_strDir + "/killed";
@@ -1361,6 +1365,8 @@ TEST_F(ContinueLevel, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelA
                 // Told as put back, nothing of it lost.
                 const std::string& told = GetLocaleGD().ErrorLevelRestored;
                 EXPECT_EQ(Text("messagebox", "text").compare(0, told.size(), told), 0) << Text("messagebox", "text");
+                EXPECT_NE(Text("messagebox", "text").find(lost == flipped ? "damaged" : "missing"), std::string::npos)
+                    << Text("messagebox", "text");
             }
             EXPECT_EQ(Kept().islandMoney, newest.islandMoney) << Kept().Text();
             EXPECT_EQ(Kept().upgrades, newest.upgrades) << Kept().Text();

@@ -569,9 +569,12 @@ void cPlayer::NoteSetPartDamaged(int slot, const vek::filename& file) const
 {
     Mark(slot).damagedSet = true;
     if (file.GetFile() == "island.dat") Mark(slot).islandLost = true;
-    // A damage (or loss) whose record an earlier start kept was told then.
+    // A damage (or loss) whose record holds the bytes of one told before
+    // was told then.
     const vek::filename record = save_set::LossRecord(file, slot == -1);
-    const bool known = !record.empty() && save_set::WasKeptAsBad(record);
+    const uint32_t key = record.empty() ? 0 : save_set::FileKey(record);
+    const bool known = key != 0 && !m_strFolder.empty() && save_set::WasTold(GetProfilePath(-1), slot, key, kSender);
+    if (!known && key != 0) Mark(slot).toldKeys.push_back(key);
     // A missing part leaves nothing to keep (a game in play dropped whole
     // is kept, and names no file).
     const bool missing = !file.empty() && !save_set::IsThere(file);
@@ -604,7 +607,10 @@ cPlayer::eLoadNotice cPlayer::TakeLoadNotice(int slot)
         facts.lost = fresh;
         facts.restored = Found(slot).restored && !Found(slot).damagedSet;
         const auto notice = static_cast<eLoadNotice>(save_set::DecideNotice(facts));
-        if (notice != e_noticeNone) Mark(slot).told = true;
+        if (notice != e_noticeNone) {
+            Mark(slot).told = true;
+            NoteToldKeys(slot);
+        }
         return notice;
     }
     if (m_bNoticeGiven) return e_noticeNone;
@@ -619,9 +625,17 @@ cPlayer::eLoadNotice cPlayer::TakeLoadNotice(int slot)
         m_bNoticeGiven = true;
         // Told: a later start has nothing more to tell of it.
         m_eUntold = e_noticeNone;
+        NoteToldKeys(-1);
         if (!m_strFolder.empty()) save_set::ClearUntoldNotice(GetProfilePath(-1));
     }
     return notice;
+}
+
+void cPlayer::NoteToldKeys(int slot) const
+{
+    if (m_strFolder.empty() || Found(slot).toldKeys.empty()) return;
+    save_set::NoteTold(GetProfilePath(-1), slot, Found(slot).toldKeys, kSender);
+    Mark(slot).toldKeys.clear();
 }
 
 void cPlayer::NoteUntold(eLoadNotice notice) const
@@ -1518,6 +1532,9 @@ bool cPlayer::SaveGame(int slot)
     if (ok && keepSet) Mark(slot).damagedSet = false;
     if (ok && withPlayer) m_bPlayerKept = false;
     if (ok) {
+        // A damage of the save written over is no longer there to tell of.
+        save_set::ForgetTold(GetProfilePath(-1), slot, kSender);
+        Mark(slot).toldKeys.clear();
         Mark(slot).damageLogged = false;
         m_LoggedParts.erase(std::remove_if(m_LoggedParts.begin(), m_LoggedParts.end(),
                                            [slot](const cLoggedPart& part) { return part.slot == slot; }),

@@ -322,6 +322,8 @@ private:
     // changed for it, cleared once told.
     mutable eLoadNotice m_eUntold = e_noticeNone;
     void NoteUntold(eLoadNotice notice) const;
+    // The damages of the slot found fresh recorded as told.
+    void NoteToldKeys(int slot) const;
 
     // What this run found of each save, by slot (-1 the game in play, 0
     // and more the levels' own saves).
@@ -334,6 +336,9 @@ private:
         bool islandLost = false;    // its island, as last loaded, damaged or gone
         bool damageLogged = false;  // its damaged "save.dat" logged since it was last saved
         bool told = false;          // a level's save: its own notice told
+        // The keys of the files recording its damages found fresh, noted as
+        // told once its notice is (save_set::NoteTold).
+        std::vector<uint32_t> toldKeys;
         bool restored = false;      // a level's save put back from its second copy
     };
     mutable std::map<int32_t, cSlotFound> m_Found;

@@ -586,6 +586,97 @@ int ReadUntoldNotice(const vek::filename& folder, const char* sender)
     return 0;
 }
 
+namespace {
+
+// Enough for every damage of a profile told since its saves were last
+// written; an older entry gives way to a newer one.
+constexpr size_t kMostTold = 256;
+
+struct cTold {
+    int32_t slot;
+    uint32_t key;
+};
+
+std::vector<cTold> ReadTold(const vek::filename& folder, const char* sender)
+{
+    std::vector<cTold> told;
+    const vek::filename file = vek::AppendPath(folder, kToldRecord);
+    if (!IsThere(file)) return told;
+    vek::cBitStream record;
+    uint32_t stamp = 0;
+    float version = 0.0f;
+    if (vek::cDataManager::ReadBinary(&record, file) == vek::cDataManager::Ok &&
+        TakeMark(record, &stamp, &version) == eMark::e_checked && record.BytesLeft() % 8 == 0 &&
+        record.BytesLeft() / 8 <= kMostTold) {
+        while (record.BytesLeft() >= 8) {
+            const int32_t slot = record.ReadInt();
+            told.push_back(cTold{slot, static_cast<uint32_t>(record.ReadInt())});
+        }
+        return told;
+    }
+    vek::LogWarning(sender, "%s is damaged; it is kept as .bad and holds nothing told\n", file.path);
+    MoveAsideAsBad(file, sender);
+    return told;
+}
+
+void WriteTold(const vek::filename& folder, std::vector<cTold> told, const char* sender)
+{
+    const vek::filename file = vek::AppendPath(folder, kToldRecord);
+    if (told.empty()) {
+        const std::string native = vek::platform::ToNativePath(file.path);
+        if (IsPlainFile(native)) vek::platform::RemoveFile(native);
+        return;
+    }
+    if (told.size() > kMostTold) told.erase(told.begin(), told.end() - static_cast<std::ptrdiff_t>(kMostTold));
+    vek::cBitStream body;
+    for (const cTold& entry : told) {
+        body.WriteInt(entry.slot);
+        body.WriteInt(static_cast<int32_t>(entry.key));
+    }
+    const vek::cBitStream record = Remarked(body, 0, 0.0f);
+    if (vek::cDataManager::WriteBinary(&record, file) != vek::cDataManager::Ok)
+        vek::LogWarning(sender, "%s cannot be written; what was told may be told again\n", file.path);
+}
+
+} // namespace
+
+uint32_t FileKey(const vek::filename& file)
+{
+    std::vector<uint8_t> bytes;
+    const std::string native = vek::platform::ToNativePath(file.path);
+    std::error_code error;
+    const uintmax_t length = std::filesystem::file_size(native, error);
+    if (error || length > vek::cDataManager::kMaxWholeFile || !IsPlainFile(native) || !ReadBytes(native, &bytes)) return 0;
+    const uint32_t key = Checksum(bytes.data(), bytes.size());
+    return key == 0 ? 1 : key;
+}
+
+bool WasTold(const vek::filename& folder, int slot, uint32_t key, const char* sender)
+{
+    if (key == 0) return false;
+    const std::vector<cTold> told = ReadTold(folder, sender);
+    return std::any_of(told.begin(), told.end(), [&](const cTold& t) { return t.slot == slot && t.key == key; });
+}
+
+void NoteTold(const vek::filename& folder, int slot, const std::vector<uint32_t>& keys, const char* sender)
+{
+    std::vector<cTold> told = ReadTold(folder, sender);
+    const size_t before = told.size();
+    for (uint32_t key : keys)
+        if (key != 0 && !std::any_of(told.begin(), told.end(), [&](const cTold& t) { return t.slot == slot && t.key == key; }))
+            told.push_back(cTold{slot, key});
+    if (told.size() != before) WriteTold(folder, std::move(told), sender);
+}
+
+void ForgetTold(const vek::filename& folder, int slot, const char* sender)
+{
+    if (!IsThere(vek::AppendPath(folder, kToldRecord))) return;
+    std::vector<cTold> told = ReadTold(folder, sender);
+    const size_t before = told.size();
+    told.erase(std::remove_if(told.begin(), told.end(), [slot](const cTold& t) { return t.slot == slot; }), told.end());
+    if (told.size() != before) WriteTold(folder, std::move(told), sender);
+}
+
 bool WriteUntoldNotice(const vek::filename& folder, int kind, const char* sender)
 {
     vek::cBitStream body;

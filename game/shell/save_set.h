@@ -171,6 +171,22 @@ std::vector<int> RestoreOrder(int slot, int progress, int continueLevel, bool ga
 // told. A start after a program ended in between finds it and tells; what
 // was told is never inferred from the copies kept.
 constexpr const char* kUntoldNotice = "notice.untold";
+// What the player was told of damaged or lost files: for each save (-1 the
+// game in play), the keys (BytesKey) of the files that record its damages
+// (LossRecord), added once the notice was told and dropped once the save
+// is written again. A damage whose record holds the same bytes was told;
+// nothing is inferred from the ".bad" copies kept, which are written
+// before the player hears of them and outlive the save they were of.
+constexpr const char* kToldRecord = "notice.told";
+// The key of a plain file's bytes; 0 when there is none to read.
+uint32_t FileKey(const vek::filename& file);
+// Whether the save's damage of that key was told (a record not whole is
+// logged, kept as ".bad", and holds none).
+bool WasTold(const vek::filename& folder, int slot, uint32_t key, const char* sender);
+// The keys added to the told record of the save, written whole.
+void NoteTold(const vek::filename& folder, int slot, const std::vector<uint32_t>& keys, const char* sender);
+// The save written again: what was told of its damages is dropped.
+void ForgetTold(const vek::filename& folder, int slot, const char* sender);
 // The kinds of notice, as the profile's load notices number them.
 enum eNoticeKind : int {
     e_noticeNone = 0,

@@ -1504,6 +1504,26 @@ TEST_F(ProfileTest, WhatAStartFoundIsToldAfterAProgramEndedBeforeItShowedAndOnly
                 << "start " << start;
         }
     }
+    // What was told is what the record of the told notices holds, never a
+    // ".bad" copy: the game in play's save emptied, told once, written again
+    // and emptied again (the same bytes as the copy kept the first time) is
+    // a new damage, told again.
+    fs::remove_all(Path("t"));
+    fs::copy(pair, Path("t"), fs::copy_options::recursive);
+    for (int damage = 0; damage < 2; ++damage) {
+        SCOPED_TRACE("damage " + std::to_string(damage));
+        ASSERT_TRUE(vektest::WriteFile(Path("t/save.dat"), ""));
+        for (int start = 0; start < 2; ++start) {
+            cPlayer p("t");
+            ASSERT_TRUE(p.LoadPlayer());
+            ASSERT_TRUE(p.Activate());
+            EXPECT_EQ(p.TakeLoadNotice(), start == 0 ? cPlayer::e_noticeDamaged : cPlayer::e_noticeNone)
+                << "start " << start;
+            if (start == 1) {
+                ASSERT_TRUE(p.SaveGame(-1));
+            }
+        }
+    }
 }
 
 // A player.dat that is a link to a device or in a loop is read from its

@@ -724,19 +724,6 @@ cPlayer::ePlayerRead cPlayer::ReadPlayerFile(const vek::filename& file, vek::str
 
 namespace {
 
-// What a progress file read into `player` holds, for choosing between the
-// two.
-save_set::cProgressFile ProgressOf(const cPlayer& player, save_set::eFileState state, uint32_t stamp)
-{
-    save_set::cProgressFile f;
-    f.state = state;
-    f.stamp = stamp;
-    f.progress = player.m_iProgress;
-    f.medals = player.m_Results.size();
-    f.times = player.m_Times.size();
-    return f;
-}
-
 // The winner's bytes written over the other file of the pair, so that both
 // hold the moment the profile is read as. False (and a warning) when it
 // could not be written.
@@ -765,7 +752,13 @@ save_set::cFolderLook cPlayer::LookAtFolder() const
         vek::string why;
         float version = 0.0f;
         uint32_t stamp = 0;
-        into->file.whole = read.ReadPlayerFile(file, &why, &version, &stamp) == e_readOk;
+        const ePlayerRead result = read.ReadPlayerFile(file, &why, &version, &stamp);
+        into->file.whole = result == e_readOk;
+        // Gone since it was looked at, or no file that can be read (its
+        // version unknown, say): as the profile's load takes it.
+        if (result == e_readMissing) into->file.entry = save_set::eEntry::e_missing;
+        if (result != e_readOk && result != e_readMissing && result != e_readDamaged)
+            into->file.entry = save_set::eEntry::e_notAFile;
         host.iTraining = training;
         into->progress = read.m_iProgress;
         into->continueLevel = read.m_iContinueLevel;
@@ -865,14 +858,9 @@ bool cPlayer::LoadPlayer()
         default: return save_set::eFileState::e_notAFile;
         }
     };
-    const save_set::cProgressFile fileHolds = ProgressOf(fromFile, stateOf(read.read), read.stamp);
-    const save_set::cProgressFile copyHolds = ProgressOf(fromCopy, stateOf(copyRead.read), copyRead.stamp);
-    // (The save is looked at only when the two whole files disagree: a game
-    // in play that cannot be read is not opened for nothing.)
-    const uint32_t savedStamp = fileHolds.IsWhole() && copyHolds.IsWhole() && fileHolds.stamp != copyHolds.stamp
-                                    ? save_set::SavedStamp(folder)
-                                    : 0;
-    const save_set::cProgressDecision decision = save_set::DecideProgressFiles(fileHolds, copyHolds, savedStamp);
+    // Which of the two is read, and what becomes of the other, as the
+    // folder's one decision has it.
+    const save_set::cProgressDecision& decision = decided.progress;
     if (decision.read != save_set::eProgressPick::e_none) {
         const bool fromTheFile = decision.read == save_set::eProgressPick::e_file;
         const cRead& won = fromTheFile ? read : copyRead;
@@ -922,7 +910,7 @@ bool cPlayer::LoadPlayer()
     // A copy that is no file goes aside whatever becomes of the profile, so
     // that the next save writes it again (what it held is told with
     // "player.dat").
-    if (copyHolds.state == save_set::eFileState::e_notAFile && save_set::MoveAsideAsBad(copy, kSender))
+    if (stateOf(copyRead.read) == save_set::eFileState::e_notAFile && save_set::MoveAsideAsBad(copy, kSender))
         vek::LogWarning(kSender, "%s is not a file that can be read, and is kept as .bad\n", copy.path);
     if (read.read == e_readMissing) {
         // A game in play without the progress it was saved with: the

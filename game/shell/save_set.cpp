@@ -881,7 +881,7 @@ namespace {
 // The file at the name, its mark read from its last bytes. A file larger
 // than any the game writes is looked at as one without a mark: its reader
 // refuses it.
-cFileLook LookAtFile(const vek::filename& file)
+cFileLook LookAtFile(const vek::filename& file, bool linkToNothingIsMissing = false)
 {
     cFileLook look;
     const std::string native = vek::platform::ToNativePath(file.path);
@@ -889,6 +889,7 @@ cFileLook LookAtFile(const vek::filename& file)
     const std::filesystem::file_status own = std::filesystem::symlink_status(native, error);
     if (error || !std::filesystem::exists(own)) return look;
     const std::filesystem::file_status target = std::filesystem::status(native, error);
+    if (linkToNothingIsMissing && !error && target.type() == std::filesystem::file_type::not_found) return look;
     if (error || !std::filesystem::is_regular_file(target)) {
         look.entry = eEntry::e_notAFile;
         return look;
@@ -975,8 +976,9 @@ cFolderLook ScanFolder(const vek::filename& folder, int levelCount, const cValue
     namespace fs = vek::platform;
     cFolderLook look;
     look.levelCount = levelCount;
-    look.player.file = LookAtFile(vek::AppendPath(folder, "player.dat"));
-    look.copy.file = LookAtFile(vek::AppendPath(folder, kPlayerCopy));
+    // A progress file that is a link to nothing reads as missing.
+    look.player.file = LookAtFile(vek::AppendPath(folder, "player.dat"), true);
+    look.copy.file = LookAtFile(vek::AppendPath(folder, kPlayerCopy), true);
     look.copyPending = IsThere(vek::filename(vek::AppendPath(folder, kPlayerCopy).path + kNext));
     look.gameInPlay = LookAtSave(folder);
     for (const vek::filename& entry : NumberedFolders(folder)) {

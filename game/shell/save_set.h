@@ -46,7 +46,10 @@
 // - What the player is to hear: one notice a game (DecideNotice), written
 //   as "notice.untold" before a start changes any file for it and removed
 //   once the player has been told, so that a program ended in between
-//   still tells at the next start.
+//   still tells at the next start; what was told is recorded then
+//   ("notice.told"), never inferred from the ".bad" copies.
+// - The whole folder: ScanFolder looks at every file once, as plain data,
+//   and DecideFolder applies the rules above to it in one decision.
 // - The ".next" settling: SaveGame writes the set's other files as
 //   "<name>.next"; the rename of "save.dat" commits the set, and a start
 //   after a save cut short puts the committed ones in place and removes the

@@ -569,9 +569,12 @@ void cPlayer::NoteSetPartDamaged(int slot, const vek::filename& file) const
 {
     Mark(slot).damagedSet = true;
     if (file.GetFile() == "island.dat") Mark(slot).islandLost = true;
-    // A damage (or loss) whose record an earlier start kept was told then.
+    // A damage (or loss) whose record holds the bytes of one told before
+    // was told then.
     const vek::filename record = save_set::LossRecord(file, slot == -1);
-    const bool known = !record.empty() && save_set::WasKeptAsBad(record);
+    const uint32_t key = record.empty() ? 0 : save_set::FileKey(record);
+    const bool known = key != 0 && !m_strFolder.empty() && save_set::WasTold(GetProfilePath(-1), slot, key, kSender);
+    if (!known && key != 0) Mark(slot).toldKeys.push_back(key);
     // A missing part leaves nothing to keep (a game in play dropped whole
     // is kept, and names no file).
     const bool missing = !file.empty() && !save_set::IsThere(file);
@@ -604,7 +607,10 @@ cPlayer::eLoadNotice cPlayer::TakeLoadNotice(int slot)
         facts.lost = fresh;
         facts.restored = Found(slot).restored && !Found(slot).damagedSet;
         const auto notice = static_cast<eLoadNotice>(save_set::DecideNotice(facts));
-        if (notice != e_noticeNone) Mark(slot).told = true;
+        if (notice != e_noticeNone) {
+            Mark(slot).told = true;
+            NoteToldKeys(slot);
+        }
         return notice;
     }
     if (m_bNoticeGiven) return e_noticeNone;
@@ -619,9 +625,17 @@ cPlayer::eLoadNotice cPlayer::TakeLoadNotice(int slot)
         m_bNoticeGiven = true;
         // Told: a later start has nothing more to tell of it.
         m_eUntold = e_noticeNone;
+        NoteToldKeys(-1);
         if (!m_strFolder.empty()) save_set::ClearUntoldNotice(GetProfilePath(-1));
     }
     return notice;
+}
+
+void cPlayer::NoteToldKeys(int slot) const
+{
+    if (m_strFolder.empty() || Found(slot).toldKeys.empty()) return;
+    save_set::NoteTold(GetProfilePath(-1), slot, Found(slot).toldKeys, kSender);
+    Mark(slot).toldKeys.clear();
 }
 
 void cPlayer::NoteUntold(eLoadNotice notice) const
@@ -710,19 +724,6 @@ cPlayer::ePlayerRead cPlayer::ReadPlayerFile(const vek::filename& file, vek::str
 
 namespace {
 
-// What a progress file read into `player` holds, for choosing between the
-// two.
-save_set::cProgressFile ProgressOf(const cPlayer& player, save_set::eFileState state, uint32_t stamp)
-{
-    save_set::cProgressFile f;
-    f.state = state;
-    f.stamp = stamp;
-    f.progress = player.m_iProgress;
-    f.medals = player.m_Results.size();
-    f.times = player.m_Times.size();
-    return f;
-}
-
 // The winner's bytes written over the other file of the pair, so that both
 // hold the moment the profile is read as. False (and a warning) when it
 // could not be written.
@@ -736,6 +737,57 @@ bool CopyProgressFile(const vek::filename& from, const vek::filename& to)
 }
 
 } // namespace
+
+save_set::cFolderLook cPlayer::LookAtFolder() const
+{
+    if (m_strFolder.empty()) return save_set::cFolderLook();
+    // The folder is not made for the sake of looking.
+    const vek::filename folder("{AppPath}/profile/" + m_strFolder + "/");
+    save_set::cValueReaders readers;
+    readers.progress = [this](const vek::filename& file, bool checked, save_set::cProgressLook* into) {
+        cProfileHost& host = GetProfileHost();
+        const int32_t training = host.iTraining;
+        cPlayer read(*this);
+        read.m_bCheckedProfile = checked;
+        vek::string why;
+        float version = 0.0f;
+        uint32_t stamp = 0;
+        const ePlayerRead result = read.ReadPlayerFile(file, &why, &version, &stamp);
+        into->file.whole = result == e_readOk;
+        // Gone since it was looked at, or no file that can be read (its
+        // version unknown, say): as the profile's load takes it.
+        if (result == e_readMissing) into->file.entry = save_set::eEntry::e_missing;
+        if (result != e_readOk && result != e_readMissing && result != e_readDamaged)
+            into->file.entry = save_set::eEntry::e_notAFile;
+        host.iTraining = training;
+        into->progress = read.m_iProgress;
+        into->continueLevel = read.m_iContinueLevel;
+        into->medals = read.m_Results.size();
+        into->times = read.m_Times.size();
+    };
+    readers.save = [this](const vek::filename& file, int slot, bool checked, const save_set::cProgressLook& progress,
+                          save_set::cSaveLook* into) {
+        into->save.whole = false;
+        vek::cBitStream stream;
+        if (vek::cDataManager::ReadBinary(&stream, file) != vek::cDataManager::Ok) return;
+        uint32_t stamp = 0;
+        float marked = 0.0f;
+        const save_set::eMark mark = save_set::TakeMark(stream, &stamp, &marked);
+        if (mark == save_set::eMark::e_damaged || save_set::LacksTodaysMark(mark, checked)) return;
+        const float version = save_set::IsMarked(mark) ? (IsKnownVersion(marked) ? marked : kVersion) : m_fUnmarkedVersion;
+        cPlayer read(*this);
+        read.Reset();
+        read.m_iProgress = progress.progress;
+        read.m_Results.resize(progress.medals);
+        cReader in(stream);
+        int32_t ruleCounter = GetProfileHost().iRuleCounter;
+        ReadGameFields(read, in, slot, version, ruleCounter);
+        into->save.whole = !in.IsShort();
+        into->funds = read.m_iIslandMoney;
+        into->winStep = read.m_iWinStep;
+    };
+    return save_set::ScanFolder(folder, kLevelCount, readers);
+}
 
 bool cPlayer::LoadPlayer()
 {
@@ -754,7 +806,10 @@ bool cPlayer::LoadPlayer()
         if (vek::platform::PathExists(vek::platform::ToNativePath(target.path + kNext)) &&
             !save_set::SettlePending(target, save_set::SavedStamp(folder), kSender))
             NoteSetPartRefused(-1);
-    m_bCheckedProfile = save_set::IsCheckedProfile(folder);
+    // What every file of the folder is, decided once.
+    const save_set::cFolderDecision decided = save_set::DecideFolder(LookAtFolder());
+    if (decided.endsJournal) save_set::EndConversion(folder);
+    m_bCheckedProfile = decided.checkedProfile;
     // A notice an earlier start did not get to tell.
     m_eUntold = static_cast<eLoadNotice>(save_set::ReadUntoldNotice(folder, kSender));
 
@@ -803,14 +858,9 @@ bool cPlayer::LoadPlayer()
         default: return save_set::eFileState::e_notAFile;
         }
     };
-    const save_set::cProgressFile fileHolds = ProgressOf(fromFile, stateOf(read.read), read.stamp);
-    const save_set::cProgressFile copyHolds = ProgressOf(fromCopy, stateOf(copyRead.read), copyRead.stamp);
-    // (The save is looked at only when the two whole files disagree: a game
-    // in play that cannot be read is not opened for nothing.)
-    const uint32_t savedStamp = fileHolds.IsWhole() && copyHolds.IsWhole() && fileHolds.stamp != copyHolds.stamp
-                                    ? save_set::SavedStamp(folder)
-                                    : 0;
-    const save_set::cProgressDecision decision = save_set::DecideProgressFiles(fileHolds, copyHolds, savedStamp);
+    // Which of the two is read, and what becomes of the other, as the
+    // folder's one decision has it.
+    const save_set::cProgressDecision& decision = decided.progress;
     if (decision.read != save_set::eProgressPick::e_none) {
         const bool fromTheFile = decision.read == save_set::eProgressPick::e_file;
         const cRead& won = fromTheFile ? read : copyRead;
@@ -860,7 +910,7 @@ bool cPlayer::LoadPlayer()
     // A copy that is no file goes aside whatever becomes of the profile, so
     // that the next save writes it again (what it held is told with
     // "player.dat").
-    if (copyHolds.state == save_set::eFileState::e_notAFile && save_set::MoveAsideAsBad(copy, kSender))
+    if (stateOf(copyRead.read) == save_set::eFileState::e_notAFile && save_set::MoveAsideAsBad(copy, kSender))
         vek::LogWarning(kSender, "%s is not a file that can be read, and is kept as .bad\n", copy.path);
     if (read.read == e_readMissing) {
         // A game in play without the progress it was saved with: the
@@ -1470,6 +1520,9 @@ bool cPlayer::SaveGame(int slot)
     if (ok && keepSet) Mark(slot).damagedSet = false;
     if (ok && withPlayer) m_bPlayerKept = false;
     if (ok) {
+        // A damage of the save written over is no longer there to tell of.
+        save_set::ForgetTold(GetProfilePath(-1), slot, kSender);
+        Mark(slot).toldKeys.clear();
         Mark(slot).damageLogged = false;
         m_LoggedParts.erase(std::remove_if(m_LoggedParts.begin(), m_LoggedParts.end(),
                                            [slot](const cLoggedPart& part) { return part.slot == slot; }),

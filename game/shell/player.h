@@ -167,6 +167,11 @@ public:
     };
     eLoadNotice TakeLoadNotice(int slot = -1);
 
+    // What every file of the profile's folder is, each read by the
+    // profile's own readers against the progress it holds now
+    // (save_set::ScanFolder); nothing in the folder is changed.
+    save_set::cFolderLook LookAtFolder() const;
+
     vek::string m_strFolder = "plr000";
     vek::string m_strName;
     int32_t m_iLevel = -1;
@@ -317,6 +322,8 @@ private:
     // changed for it, cleared once told.
     mutable eLoadNotice m_eUntold = e_noticeNone;
     void NoteUntold(eLoadNotice notice) const;
+    // The damages of the slot found fresh recorded as told.
+    void NoteToldKeys(int slot) const;
 
     // What this run found of each save, by slot (-1 the game in play, 0
     // and more the levels' own saves).
@@ -329,6 +336,9 @@ private:
         bool islandLost = false;    // its island, as last loaded, damaged or gone
         bool damageLogged = false;  // its damaged "save.dat" logged since it was last saved
         bool told = false;          // a level's save: its own notice told
+        // The keys of the files recording its damages found fresh, noted as
+        // told once its notice is (save_set::NoteTold).
+        std::vector<uint32_t> toldKeys;
         bool restored = false;      // a level's save put back from its second copy
     };
     mutable std::map<int32_t, cSlotFound> m_Found;

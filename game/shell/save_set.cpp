@@ -586,6 +586,97 @@ int ReadUntoldNotice(const vek::filename& folder, const char* sender)
     return 0;
 }
 
+namespace {
+
+// Enough for every damage of a profile told since its saves were last
+// written; an older entry gives way to a newer one.
+constexpr size_t kMostTold = 256;
+
+struct cTold {
+    int32_t slot;
+    uint32_t key;
+};
+
+std::vector<cTold> ReadTold(const vek::filename& folder, const char* sender)
+{
+    std::vector<cTold> told;
+    const vek::filename file = vek::AppendPath(folder, kToldRecord);
+    if (!IsThere(file)) return told;
+    vek::cBitStream record;
+    uint32_t stamp = 0;
+    float version = 0.0f;
+    if (vek::cDataManager::ReadBinary(&record, file) == vek::cDataManager::Ok &&
+        TakeMark(record, &stamp, &version) == eMark::e_checked && record.BytesLeft() % 8 == 0 &&
+        record.BytesLeft() / 8 <= kMostTold) {
+        while (record.BytesLeft() >= 8) {
+            const int32_t slot = record.ReadInt();
+            told.push_back(cTold{slot, static_cast<uint32_t>(record.ReadInt())});
+        }
+        return told;
+    }
+    vek::LogWarning(sender, "%s is damaged; it is kept as .bad and holds nothing told\n", file.path);
+    MoveAsideAsBad(file, sender);
+    return told;
+}
+
+void WriteTold(const vek::filename& folder, std::vector<cTold> told, const char* sender)
+{
+    const vek::filename file = vek::AppendPath(folder, kToldRecord);
+    if (told.empty()) {
+        const std::string native = vek::platform::ToNativePath(file.path);
+        if (IsPlainFile(native)) vek::platform::RemoveFile(native);
+        return;
+    }
+    if (told.size() > kMostTold) told.erase(told.begin(), told.end() - static_cast<std::ptrdiff_t>(kMostTold));
+    vek::cBitStream body;
+    for (const cTold& entry : told) {
+        body.WriteInt(entry.slot);
+        body.WriteInt(static_cast<int32_t>(entry.key));
+    }
+    const vek::cBitStream record = Remarked(body, 0, 0.0f);
+    if (vek::cDataManager::WriteBinary(&record, file) != vek::cDataManager::Ok)
+        vek::LogWarning(sender, "%s cannot be written; what was told may be told again\n", file.path);
+}
+
+} // namespace
+
+uint32_t FileKey(const vek::filename& file)
+{
+    std::vector<uint8_t> bytes;
+    const std::string native = vek::platform::ToNativePath(file.path);
+    std::error_code error;
+    const uintmax_t length = std::filesystem::file_size(native, error);
+    if (error || length > vek::cDataManager::kMaxWholeFile || !IsPlainFile(native) || !ReadBytes(native, &bytes)) return 0;
+    const uint32_t key = Checksum(bytes.data(), bytes.size());
+    return key == 0 ? 1 : key;
+}
+
+bool WasTold(const vek::filename& folder, int slot, uint32_t key, const char* sender)
+{
+    if (key == 0) return false;
+    const std::vector<cTold> told = ReadTold(folder, sender);
+    return std::any_of(told.begin(), told.end(), [&](const cTold& t) { return t.slot == slot && t.key == key; });
+}
+
+void NoteTold(const vek::filename& folder, int slot, const std::vector<uint32_t>& keys, const char* sender)
+{
+    std::vector<cTold> told = ReadTold(folder, sender);
+    const size_t before = told.size();
+    for (uint32_t key : keys)
+        if (key != 0 && !std::any_of(told.begin(), told.end(), [&](const cTold& t) { return t.slot == slot && t.key == key; }))
+            told.push_back(cTold{slot, key});
+    if (told.size() != before) WriteTold(folder, std::move(told), sender);
+}
+
+void ForgetTold(const vek::filename& folder, int slot, const char* sender)
+{
+    if (!IsThere(vek::AppendPath(folder, kToldRecord))) return;
+    std::vector<cTold> told = ReadTold(folder, sender);
+    const size_t before = told.size();
+    told.erase(std::remove_if(told.begin(), told.end(), [slot](const cTold& t) { return t.slot == slot; }), told.end());
+    if (told.size() != before) WriteTold(folder, std::move(told), sender);
+}
+
 bool WriteUntoldNotice(const vek::filename& folder, int kind, const char* sender)
 {
     vek::cBitStream body;
@@ -777,6 +868,370 @@ void PutInPlace(const std::vector<vek::filename>& targets, bool committed)
         else
             std::remove(next.c_str());
     }
+}
+
+} // namespace save_set
+
+// ---- the whole folder, looked at once ----
+
+namespace save_set {
+
+namespace {
+
+// The file at the name, its mark read from its last bytes. A file larger
+// than any the game writes is looked at as one without a mark: its reader
+// refuses it.
+cFileLook LookAtFile(const vek::filename& file, bool linkToNothingIsMissing = false)
+{
+    cFileLook look;
+    const std::string native = vek::platform::ToNativePath(file.path);
+    std::error_code error;
+    const std::filesystem::file_status own = std::filesystem::symlink_status(native, error);
+    if (error || !std::filesystem::exists(own)) return look;
+    const std::filesystem::file_status target = std::filesystem::status(native, error);
+    if (linkToNothingIsMissing && !error && target.type() == std::filesystem::file_type::not_found) return look;
+    if (error || !std::filesystem::is_regular_file(target)) {
+        look.entry = eEntry::e_notAFile;
+        return look;
+    }
+    look.entry = eEntry::e_file;
+    const uintmax_t length = std::filesystem::file_size(native, error);
+    std::vector<uint8_t> bytes;
+    if (error || length < kMarkBytes || length > vek::cDataManager::kMaxWholeFile || !ReadBytes(native, &bytes))
+        return look;
+    vek::cBitStream stream;
+    stream.SetData(std::move(bytes));
+    look.mark = TakeMark(stream, &look.stamp, &look.version);
+    look.whole = look.mark == eMark::e_checked;
+    return look;
+}
+
+cSaveLook LookAtSave(const vek::filename& folder)
+{
+    cSaveLook look;
+    look.save = LookAtFile(vek::AppendPath(folder, "save.dat"));
+    look.level = LookAtFile(vek::AppendPath(folder, "level.dat"));
+    look.island = LookAtFile(vek::AppendPath(folder, "island.dat"));
+    return look;
+}
+
+// The notice a record holds, without moving a damaged record aside (its
+// reader does that).
+int PeekUntold(const vek::filename& folder)
+{
+    const vek::filename file = vek::AppendPath(folder, kUntoldNotice);
+    if (LookAtFile(file).mark != eMark::e_checked) return e_noticeNone;
+    vek::cBitStream record;
+    uint32_t stamp = 0;
+    float version = 0.0f;
+    if (vek::cDataManager::ReadBinary(&record, file) != vek::cDataManager::Ok ||
+        TakeMark(record, &stamp, &version) != eMark::e_checked || record.BytesLeft() != 4)
+        return e_noticeNone;
+    const int32_t kind = record.ReadInt();
+    return kind >= 0 && kind <= kMostNoticeKind ? kind : e_noticeNone;
+}
+
+// The level a numbered folder's name gives; -1 for one no level has.
+int SlotOf(const vek::filename& entry, int levelCount)
+{
+    const std::string name = entry.GetFile();
+    if (name.empty() || name.size() > 6) return -1;
+    const int slot = std::stoi(name);
+    return slot < levelCount ? slot : -1;
+}
+
+cProgressFile ProgressFileOf(const cProgressLook& p)
+{
+    cProgressFile f;
+    f.state = p.file.entry == eEntry::e_missing    ? eFileState::e_missing
+              : p.file.entry == eEntry::e_notAFile ? eFileState::e_notAFile
+              : p.file.whole                       ? eFileState::e_whole
+                                                   : eFileState::e_damaged;
+    if (f.IsWhole()) {
+        f.stamp = p.file.stamp;
+        f.progress = p.progress;
+        f.medals = p.medals;
+        f.times = p.times;
+    }
+    return f;
+}
+
+// The stamp of the committed save, when the two whole progress files
+// disagree (0 when it cannot tell).
+uint32_t PairingStamp(const cFolderLook& look)
+{
+    const cProgressFile file = ProgressFileOf(look.player);
+    const cProgressFile copy = ProgressFileOf(look.copy);
+    const cFileLook& save = look.gameInPlay.save;
+    return file.IsWhole() && copy.IsWhole() && file.stamp != copy.stamp && save.entry == eEntry::e_file &&
+                   IsMarked(save.mark)
+               ? save.stamp
+               : 0;
+}
+
+} // namespace
+
+cFolderLook ScanFolder(const vek::filename& folder, int levelCount, const cValueReaders& readers)
+{
+    namespace fs = vek::platform;
+    cFolderLook look;
+    look.levelCount = levelCount;
+    // A progress file that is a link to nothing reads as missing.
+    look.player.file = LookAtFile(vek::AppendPath(folder, "player.dat"), true);
+    look.copy.file = LookAtFile(vek::AppendPath(folder, kPlayerCopy), true);
+    look.copyPending = IsThere(vek::filename(vek::AppendPath(folder, kPlayerCopy).path + kNext));
+    look.gameInPlay = LookAtSave(folder);
+    for (const vek::filename& entry : NumberedFolders(folder)) {
+        const int slot = SlotOf(entry, levelCount);
+        if (slot >= 0) look.saves[slot] = LookAtSave(vek::filename(entry.path + "/"));
+    }
+    const vek::filename copies = CopyFolderEntry(folder, -1);
+    if (!IsLinked(copies) && fs::IsFolder(fs::ToNativePath(copies.path))) {
+        for (const vek::filename& entry : NumberedFolders(vek::filename(copies.path + "/"))) {
+            const int slot = SlotOf(entry, levelCount);
+            if (slot < 0 || IsLinked(entry)) continue;
+            look.newestSlot = slot;
+            look.newest = LookAtSave(vek::filename(entry.path + "/"));
+        }
+    }
+    look.journal = IsThere(vek::AppendPath(folder, kConversionJournal));
+    look.conversionUnderWay = look.journal && IsConversionUnderWay(folder);
+    look.untold = PeekUntold(folder);
+
+    const bool checked = IsCheckedLook(look);
+    if (readers.progress) {
+        if (look.player.file.entry == eEntry::e_file)
+            readers.progress(vek::AppendPath(folder, "player.dat"), checked, &look.player);
+        if (look.copy.file.entry == eEntry::e_file)
+            readers.progress(vek::AppendPath(folder, kPlayerCopy), checked, &look.copy);
+    }
+    if (readers.save) {
+        const cProgressDecision pair = DecideProgressFiles(ProgressFileOf(look.player), ProgressFileOf(look.copy),
+                                                           PairingStamp(look));
+        const cProgressLook progress = pair.read == eProgressPick::e_file   ? look.player
+                                       : pair.read == eProgressPick::e_copy ? look.copy
+                                                                            : cProgressLook();
+        if (look.gameInPlay.save.entry == eEntry::e_file)
+            readers.save(vek::AppendPath(folder, "save.dat"), -1, checked, progress, &look.gameInPlay);
+        for (auto& [slot, save] : look.saves)
+            if (save.save.entry == eEntry::e_file)
+                readers.save(vek::AppendPath(SlotFolder(folder, slot), "save.dat"), slot, checked, progress, &save);
+        if (look.newestSlot >= 0 && look.newest.save.entry == eEntry::e_file)
+            readers.save(vek::AppendPath(SlotFolder(NewestCopyFolder(folder), look.newestSlot), "save.dat"),
+                         look.newestSlot, checked, progress, &look.newest);
+    }
+    return look;
+}
+
+bool IsCheckedLook(const cFolderLook& look)
+{
+    if (look.copy.file.IsThere()) return true;
+    if (look.conversionUnderWay) return false;
+    if (look.copyPending) return true;
+    const auto checkedSet = [](const cSaveLook& s) {
+        return s.save.mark == eMark::e_checked || s.level.mark == eMark::e_checked || s.island.mark == eMark::e_checked;
+    };
+    if (look.player.file.mark == eMark::e_checked || checkedSet(look.gameInPlay)) return true;
+    for (const auto& entry : look.saves)
+        if (checkedSet(entry.second)) return true;
+    return false;
+}
+
+namespace {
+
+cSetLook SetLookOf(const cSaveLook& s)
+{
+    cSetLook look;
+    look.saveChecked = s.save.entry == eEntry::e_file && s.save.mark == eMark::e_checked;
+    look.stamp = look.saveChecked ? s.save.stamp : 0;
+    look.whole = look.saveChecked;
+    look.level = s.level.IsThere();
+    look.island = s.island.IsThere();
+    for (const cFileLook* part : {&s.level, &s.island})
+        if (part->IsThere() && (part->mark != eMark::e_checked || part->stamp != look.stamp)) look.whole = false;
+    return look;
+}
+
+// Whether the save's "save.dat" reads whole: a file, its mark not damaged
+// nor (in a checked profile) missing, its values taken whole.
+bool SaveReadsWhole(const cSaveLook& s, bool checked)
+{
+    return s.save.entry == eEntry::e_file && s.save.mark != eMark::e_damaged && !LacksTodaysMark(s.save.mark, checked) &&
+           s.save.whole;
+}
+
+// What the reading of a set finds, before what it costs is decided.
+struct cSetFound {
+    eSetState state = eSetState::e_none;
+    bool saveWhole = false;    // its "save.dat" read whole (and pairs)
+    bool partRefused = false;  // level.dat or island.dat no file that can be read
+    bool partDamaged = false;  // level.dat or island.dat damaged, of another save, or lost
+    bool islandLost = false;
+    bool kept = false;  // a damaged file of it is kept as ".bad"
+};
+
+cSetFound FindSet(const cSaveLook& s, int slot, bool checked, uint32_t playStamp, int continueLevel, int progress)
+{
+    cSetFound found;
+    if (!s.save.IsThere()) {
+        found.state = IsLostSave(slot, playStamp, continueLevel, progress, checked) ? eSetState::e_missing
+                                                                                    : eSetState::e_none;
+        return found;
+    }
+    if (s.save.entry == eEntry::e_notAFile) {
+        found.state = eSetState::e_refused;
+        return found;
+    }
+    const bool marked = IsMarked(s.save.mark) && !LacksTodaysMark(s.save.mark, checked);
+    const bool writtenWhole = marked && s.save.version >= kTodaysLayout - 1e-4f;
+    if (slot == -1 && marked && !PairsWithProgress(playStamp, s.save.stamp, writtenWhole)) {
+        found.state = eSetState::e_foreign;
+        found.kept = true;
+        return found;
+    }
+    if (!SaveReadsWhole(s, checked)) {
+        found.state = eSetState::e_damaged;
+        found.kept = true;
+        return found;
+    }
+    found.saveWhole = true;
+    const uint32_t stamp = marked ? s.save.stamp : 0;
+    for (const cFileLook* part : {&s.level, &s.island}) {
+        if (part->entry == eEntry::e_notAFile) found.partRefused = true;
+        if (part->entry != eEntry::e_file) continue;
+        const bool foreign = stamp != 0 && IsMarked(part->mark) && part->stamp != stamp;
+        if (part->mark == eMark::e_damaged || LacksTodaysMark(part->mark, checked) || foreign) {
+            found.partDamaged = true;
+            found.kept = true;
+            if (part == &s.island) found.islandLost = true;
+        }
+    }
+    // The parts of a save of a checked profile read whole: gone, they are lost.
+    if (checked && stamp != 0 && !s.island.IsThere()) found.partDamaged = found.islandLost = true;
+    if (slot == -1 && checked && stamp != 0 && continueLevel >= 0 && !s.level.IsThere()) found.partDamaged = true;
+    found.state = found.partRefused ? eSetState::e_refused : found.partDamaged ? eSetState::e_damaged : eSetState::e_whole;
+    return found;
+}
+
+} // namespace
+
+cFolderDecision DecideFolder(const cFolderLook& look)
+{
+    cFolderDecision d;
+    d.checkedProfile = IsCheckedLook(look);
+    d.endsJournal = look.journal && (look.copy.file.IsThere() || !look.conversionUnderWay);
+    const bool checked = d.checkedProfile;
+
+    // The progress: "player.dat" or its copy.
+    const cProgressFile file = ProgressFileOf(look.player);
+    const cProgressFile copy = ProgressFileOf(look.copy);
+    d.progress = DecideProgressFiles(file, copy, PairingStamp(look));
+    const bool fromFile = d.progress.read == eProgressPick::e_file;
+    const char* loserName = fromFile ? kPlayerCopy : "player.dat";
+    if (d.progress.read != eProgressPick::e_none) {
+        const cProgressLook& won = fromFile ? look.player : look.copy;
+        d.playStamp = won.file.stamp;
+        d.progressLevel = won.progress;
+        d.continueLevel = won.continueLevel;
+        if (d.progress.loser == eLoserFate::e_keep) d.files.push_back({loserName, eFileFate::e_keep});
+        if (d.progress.loser == eLoserFate::e_moveAside) d.files.push_back({loserName, eFileFate::e_moveAside});
+        if (d.progress.rewrite) d.files.push_back({loserName, eFileFate::e_writeAgain});
+    } else {
+        // A copy that is no file goes aside whatever becomes of the profile.
+        if (copy.state == eFileState::e_notAFile) d.files.push_back({kPlayerCopy, eFileFate::e_moveAside});
+        if (file.state == eFileState::e_damaged) d.files.push_back({"player.dat", eFileFate::e_keep});
+    }
+
+    // The game in play.
+    const cSetFound play = FindSet(look.gameInPlay, -1, checked, d.playStamp, d.continueLevel, d.progressLevel);
+    d.gameInPlay.state = play.state;
+    d.gameInPlay.islandLost = play.islandLost;
+    d.gameInPlayPairs = play.saveWhole;
+    if (play.state == eSetState::e_foreign) {
+        d.files.push_back({"player.dat", eFileFate::e_keep});
+        // "save.dat" last: a program ended part-way finds it still beside
+        // the progress it does not belong with.
+        for (const char* name : {"island.dat", "level.dat", "save.dat"}) d.files.push_back({name, eFileFate::e_moveAside});
+    }
+    if (play.state == eSetState::e_damaged)
+        for (const char* name : {"save.dat", "level.dat", "island.dat"}) d.files.push_back({name, eFileFate::e_keep});
+    // A waiting win is whole or gone.
+    cSetParts parts;
+    parts.winWaits = play.saveWhole && d.continueLevel >= 0 &&
+                     (look.gameInPlay.winStep != 0 ||
+                      (d.continueLevel == d.progressLevel && d.progressLevel >= 0 &&
+                       (fromFile ? look.player : look.copy).medals > static_cast<size_t>(d.progressLevel)));
+    parts.damaged = play.partDamaged;
+    parts.refused = play.partRefused;
+    parts.islandLost = play.islandLost;
+    d.winGivenUp = GivesUpWin(parts);
+    // A game in play not read whole is not continued.
+    if (play.state != eSetState::e_whole && play.state != eSetState::e_none) d.continueLevel = -1;
+
+    // The numbered saves: those there, and those the progress wrote.
+    std::map<int, cSetFound> found;
+    const int top = std::min(d.progressLevel, look.levelCount - 1);
+    for (int slot = 0; slot <= top; ++slot) found[slot];
+    for (const auto& entry : look.saves) found[entry.first];
+    for (auto& [slot, f] : found) {
+        const auto own = look.saves.find(slot);
+        const cSaveLook none;
+        const cSaveLook& s = own == look.saves.end() ? none : own->second;
+        cSetDecision& set = d.saves[slot];
+        if (slot == look.newestSlot && PutsBackFromCopy(SetLookOf(s), SetLookOf(look.newest))) {
+            f.state = eSetState::e_putBack;
+            f.saveWhole = SaveReadsWhole(look.newest, checked);
+            set.state = f.state;
+            set.notice = e_noticeRestored;
+            for (const char* name : {"save.dat", "level.dat", "island.dat"})
+                if (s.save.IsThere() || s.level.IsThere() || s.island.IsThere())
+                    d.files.push_back({std::to_string(slot) + "/" + name, eFileFate::e_keep});
+            continue;
+        }
+        f = FindSet(s, slot, checked, d.playStamp, d.continueLevel, d.progressLevel);
+        set.state = f.state;
+        set.islandLost = f.islandLost;
+        if (f.state == eSetState::e_damaged)
+            for (const char* name : {"save.dat", "level.dat", "island.dat"})
+                d.files.push_back({std::to_string(slot) + "/" + name, eFileFate::e_keep});
+        cNoticeFacts facts;
+        facts.damagedKept = f.kept || f.state == eSetState::e_refused;
+        facts.lost = f.state == eSetState::e_missing;
+        set.notice = DecideNotice(facts);
+    }
+
+    // Which save restores each lost one: the first of the order that reads whole.
+    const bool playWhole = play.state == eSetState::e_whole || play.state == eSetState::e_none;
+    const auto readsWhole = [&](int k) {
+        if (k == -1) return play.saveWhole;
+        const auto f = found.find(k);
+        return f != found.end() && f->second.saveWhole;
+    };
+    const auto restoreFrom = [&](int slot) {
+        for (int k : RestoreOrder(slot, d.progressLevel, d.continueLevel, playWhole, look.levelCount))
+            if (readsWhole(k)) return k;
+        return -2;
+    };
+    const auto needsRestore = [&](int slot, eSetState state, bool islandLost) {
+        if (state == eSetState::e_none || state == eSetState::e_whole || state == eSetState::e_putBack) return islandLost;
+        if (state == eSetState::e_missing) return slot == -1 ? d.progressLevel > 0 : slot > 0;
+        return true;
+    };
+    if (needsRestore(-1, play.state, play.islandLost) || d.winGivenUp) d.gameInPlay.restoreFrom = restoreFrom(-1);
+    for (auto& [slot, set] : d.saves)
+        if (needsRestore(slot, set.state, set.islandLost)) set.restoreFrom = restoreFrom(slot);
+
+    // The one notice of the game in play.
+    cNoticeFacts facts;
+    facts.refused = play.state == eSetState::e_refused ||
+                    (d.progress.read == eProgressPick::e_none && file.state == eFileState::e_notAFile);
+    facts.damagedKept = d.progress.tell == eProgressTell::e_dropped || play.kept ||
+                        (d.progress.read == eProgressPick::e_none && file.state == eFileState::e_damaged);
+    facts.lost = play.state == eSetState::e_missing || (play.islandLost && !look.gameInPlay.island.IsThere());
+    facts.restored = d.progress.tell == eProgressTell::e_restored;
+    facts.untold = look.untold;
+    d.notice = DecideNotice(facts);
+    return d;
 }
 
 } // namespace save_set

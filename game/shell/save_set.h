@@ -46,13 +46,18 @@
 // - What the player is to hear: one notice a game (DecideNotice), written
 //   as "notice.untold" before a start changes any file for it and removed
 //   once the player has been told, so that a program ended in between
-//   still tells at the next start.
+//   still tells at the next start; what was told is recorded then
+//   ("notice.told"), never inferred from the ".bad" copies.
+// - The whole folder: ScanFolder looks at every file once, as plain data,
+//   and DecideFolder applies the rules above to it in one decision.
 // - The ".next" settling: SaveGame writes the set's other files as
 //   "<name>.next"; the rename of "save.dat" commits the set, and a start
 //   after a save cut short puts the committed ones in place and removes the
 //   others.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -169,6 +174,22 @@ std::vector<int> RestoreOrder(int slot, int progress, int continueLevel, bool ga
 // told. A start after a program ended in between finds it and tells; what
 // was told is never inferred from the copies kept.
 constexpr const char* kUntoldNotice = "notice.untold";
+// What the player was told of damaged or lost files: for each save (-1 the
+// game in play), the keys (BytesKey) of the files that record its damages
+// (LossRecord), added once the notice was told and dropped once the save
+// is written again. A damage whose record holds the same bytes was told;
+// nothing is inferred from the ".bad" copies kept, which are written
+// before the player hears of them and outlive the save they were of.
+constexpr const char* kToldRecord = "notice.told";
+// The key of a plain file's bytes; 0 when there is none to read.
+uint32_t FileKey(const vek::filename& file);
+// Whether the save's damage of that key was told (a record not whole is
+// logged, kept as ".bad", and holds none).
+bool WasTold(const vek::filename& folder, int slot, uint32_t key, const char* sender);
+// The keys added to the told record of the save, written whole.
+void NoteTold(const vek::filename& folder, int slot, const std::vector<uint32_t>& keys, const char* sender);
+// The save written again: what was told of its damages is dropped.
+void ForgetTold(const vek::filename& folder, int slot, const char* sender);
 // The kinds of notice, as the profile's load notices number them.
 enum eNoticeKind : int {
     e_noticeNone = 0,
@@ -291,6 +312,114 @@ inline bool PairsWithProgress(uint32_t playStamp, uint32_t setStamp, bool setWri
 {
     return playStamp != 0 ? playStamp == setStamp : !setWrittenWhole;
 }
+
+// ---- the whole folder, looked at once ----
+
+// What is at one name of the profile's folder.
+enum class eEntry {
+    e_missing,   // nothing (not even a link)
+    e_file,      // a plain file (or a link to one)
+    e_notAFile,  // a folder, a FIFO, a device, a link to nothing or in a loop
+};
+// One file as the look found it. Only a file is read: its mark, and
+// whether its reader took its values whole.
+struct cFileLook {
+    eEntry entry = eEntry::e_missing;
+    eMark mark = eMark::e_none;
+    uint32_t stamp = 0;    // the mark's (0 without one)
+    float version = 0.0f;  // the mark's layout (0 without one)
+    bool whole = false;    // its reader took every value, in range (never for a damaged mark)
+    bool IsThere() const { return entry != eEntry::e_missing; }
+};
+// "player.dat" or its copy, and what the rules need of what it holds.
+struct cProgressLook {
+    cFileLook file;
+    int32_t progress = 0;
+    int32_t continueLevel = -1;
+    size_t medals = 0;
+    size_t times = 0;
+};
+// One save's three files, and what its "save.dat" holds.
+struct cSaveLook {
+    cFileLook save, level, island;
+    int32_t funds = 0;    // the island funds
+    int32_t winStep = 0;  // the game in play's won level's next step (0 none)
+    bool IsThere() const { return save.IsThere() || level.IsThere() || island.IsThere(); }
+};
+// What every file of the profile's folder is, as plain data: nothing in
+// it is read again by the decision, and nothing is changed by the look.
+struct cFolderLook {
+    int levelCount = 0;
+    cProgressLook player, copy;  // "player.dat", "player.bak"
+    bool copyPending = false;    // "player.bak.next" of a save cut short
+    cSaveLook gameInPlay;
+    std::map<int, cSaveLook> saves;  // the numbered ones, by level
+    int newestSlot = -1;             // the level "newest/<n>/" holds (-1: none)
+    cSaveLook newest;
+    bool journal = false;             // "conversion.journal" there
+    bool conversionUnderWay = false;  // one of the files it names still lacks today's mark
+    int untold = e_noticeNone;        // "notice.untold" (a record not whole holds none)
+};
+// The readers of the values: the look hands each file that is there to
+// its reader, with whether the profile is a checked one, and the reader
+// fills in what it holds and whether it read whole. A save is read
+// against the progress file the pair's decision reads (what the levels
+// won grant bounds its values). Without a reader, a file with today's
+// mark and its checksum matching reads as whole.
+struct cValueReaders {
+    std::function<void(const vek::filename& file, bool checkedProfile, cProgressLook* into)> progress;
+    std::function<void(const vek::filename& file, int slot, bool checkedProfile, const cProgressLook& progress,
+                       cSaveLook* into)>
+        save;
+};
+cFolderLook ScanFolder(const vek::filename& folder, int levelCount, const cValueReaders& readers = cValueReaders());
+// Whether the folder looked at is a checked profile's (IsCheckedProfile,
+// without removing a journal left behind).
+bool IsCheckedLook(const cFolderLook& look);
+
+// What becomes of one save's set.
+enum class eSetState {
+    e_none,      // no save there, and none was written (nothing to tell)
+    e_whole,     // read as it is
+    e_putBack,   // put back from the newest level's second copy, then read
+    e_damaged,   // a file of it damaged (kept as ".bad"): it starts afresh
+    e_missing,   // lost: it was written, and is gone
+    e_foreign,   // the game in play of another moment than the progress: moved aside, unread
+    e_refused,   // its "save.dat" is no file that can be read: left as it is, never written over
+};
+struct cSetDecision {
+    eSetState state = eSetState::e_none;
+    bool islandLost = false;  // its island damaged or gone beside a save.dat read whole
+    // The save whose island, funds and upgrades come back with it (-1 the
+    // game in play, -2 none: a fresh island and the awards alone).
+    int restoreFrom = -2;
+    int notice = e_noticeNone;  // a level's own notice, told as that level starts
+};
+// What is done with one file before anything is read.
+enum class eFileFate { e_keep, e_moveAside, e_writeAgain };
+struct cFileAction {
+    std::string name;  // in the profile's folder: "player.bak", "3/save.dat"
+    eFileFate fate = eFileFate::e_keep;
+};
+struct cFolderDecision {
+    bool checkedProfile = false;
+    // A journal of a conversion that ended (or beside the copy, which is
+    // written after it) is removed: kept, it would turn the checks off.
+    bool endsJournal = false;
+    cProgressDecision progress;  // which progress file is read, what becomes of the other
+    // What the progress read holds (the profile's defaults when neither is read).
+    uint32_t playStamp = 0;
+    int32_t progressLevel = 0;
+    int32_t continueLevel = -1;
+    bool gameInPlayPairs = false;  // the game in play's set belongs with the progress read
+    cSetDecision gameInPlay;
+    std::map<int, cSetDecision> saves;  // each numbered save there or lost
+    bool winGivenUp = false;
+    std::vector<cFileAction> files;  // in the order they are done
+    int notice = e_noticeNone;       // the one notice of the game in play
+};
+// The one decision for the whole folder, from the rules above. No I/O.
+cFolderDecision DecideFolder(const cFolderLook& look);
 
 // Today's mark, with the checksum of the stream's bytes and of the mark
 // before it. The stamp 0 says no save is in hand (a file written on its

@@ -390,6 +390,226 @@ TEST(SaveSetRules, OneNoticeSaysMostOfWhatAStartFoundOrAnEarlierOneLeftUntold)
     for (const cRow& row : rows) EXPECT_EQ(DecideNotice(row.facts), row.notice) << row.what;
 }
 
+// The whole folder decided at once: folder states in, what is read, put
+// back, kept, restored from where and told out.
+TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
+{
+    using namespace save_set;
+    // A file of today's mark with its stamp, read whole.
+    const auto checked = [](uint32_t stamp) {
+        cFileLook f;
+        f.entry = eEntry::e_file;
+        f.mark = eMark::e_checked;
+        f.stamp = stamp;
+        f.version = kTodaysLayout;
+        f.whole = true;
+        return f;
+    };
+    cFileLook older;  // a file of a layout before the mark, read whole
+    older.entry = eEntry::e_file;
+    older.whole = true;
+    cFileLook damaged = checked(0);
+    damaged.mark = eMark::e_damaged;
+    damaged.whole = false;
+    cFileLook noFile;
+    noFile.entry = eEntry::e_notAFile;
+    const auto progress = [](const cFileLook& file, int32_t level, int32_t continueLevel) {
+        cProgressLook p;
+        p.file = file;
+        p.progress = level;
+        p.continueLevel = continueLevel;
+        p.medals = static_cast<size_t>(level);
+        p.times = static_cast<size_t>(level);
+        return p;
+    };
+    const auto set = [](const cFileLook& save, const cFileLook& level, const cFileLook& island, int32_t funds = 0) {
+        cSaveLook s;
+        s.save = save;
+        s.level = level;
+        s.island = island;
+        s.funds = funds;
+        return s;
+    };
+    const auto whole = [&](uint32_t stamp) { return set(checked(stamp), checked(stamp), checked(stamp)); };
+    // Levels 0-5 won, each level's own save whole (stamp 10 + level), the
+    // newest's second copy beside them, the game in play of stamp 7.
+    const auto played = [&](int32_t continueLevel) {
+        cFolderLook look;
+        look.levelCount = 45;
+        look.player = progress(checked(7), 5, continueLevel);
+        look.copy = look.player;
+        look.gameInPlay = whole(7);
+        for (int k = 0; k <= 5; ++k) look.saves[k] = whole(10u + static_cast<uint32_t>(k));
+        look.newestSlot = 5;
+        look.newest = whole(15);
+        return look;
+    };
+    const cSaveLook gone;
+    struct cRow {
+        const char* what;
+        cFolderLook look;
+        // Out: which file is read, what becomes of the game in play and
+        // where it is restored from, one numbered save's state and where
+        // it is restored from, the win given up, the notices.
+        eProgressPick read;
+        bool checkedProfile;
+        eSetState play;
+        int playFrom;
+        int slot;
+        eSetState slotState;
+        int slotFrom;
+        bool winGivenUp;
+        int notice, slotNotice;
+    };
+    std::vector<cRow> rows;
+    rows.reserve(16);
+    const auto row = [&](const char* what, const std::function<void(cFolderLook&)>& change) {
+        cRow r{what, played(4), eProgressPick::e_file, true, eSetState::e_whole, -2, 5, eSetState::e_whole, -2, false,
+               e_noticeNone, e_noticeNone};
+        change(r.look);
+        rows.push_back(r);
+        return &rows.back();
+    };
+    row("a replay in play, every file whole", [](cFolderLook&) {});
+    {
+        cRow* r = row("an earlier player.dat beside a copy that pairs",
+                      [&](cFolderLook& l) { l.player = progress(checked(3), 4, -1); });
+        r->read = eProgressPick::e_copy;
+        r->notice = e_noticeRestored;
+    }
+    {
+        cRow* r = row("a copy that is no file", [&](cFolderLook& l) { l.copy.file = noFile; });
+        r->read = eProgressPick::e_file;
+    }
+    {
+        cRow* r = row("the newest save lost, its second copy whole", [&](cFolderLook& l) { l.saves.erase(5); });
+        r->slotState = eSetState::e_putBack;
+        r->slotNotice = e_noticeRestored;
+    }
+    {
+        cRow* r = row("the newest save lost without a second copy, a replay in play", [&](cFolderLook& l) {
+            l.saves.erase(5);
+            l.newestSlot = -1;
+            l.newest = cSaveLook();
+        });
+        r->slotState = eSetState::e_missing;
+        r->slotFrom = 4;
+        r->slotNotice = e_noticeMissing;
+    }
+    {
+        cRow* r = row("an earlier save damaged", [&](cFolderLook& l) { l.saves[3].save = damaged; });
+        r->slot = 3;
+        r->slotState = eSetState::e_damaged;
+        r->slotFrom = 4;
+        r->slotNotice = e_noticeDamaged;
+    }
+    {
+        cRow* r = row("a waiting win whose island is lost", [&](cFolderLook& l) {
+            l.player = progress(checked(7), 5, 5);
+            l.player.medals = 6;
+            l.copy = l.player;
+            l.gameInPlay.island = cFileLook();
+            l.gameInPlay.winStep = 2;
+        });
+        r->play = eSetState::e_damaged;
+        r->playFrom = 5;
+        r->winGivenUp = true;
+        r->notice = e_noticeMissing;
+    }
+    {
+        cRow* r = row("a game in play of another moment", [&](cFolderLook& l) { l.gameInPlay = whole(8); });
+        r->play = eSetState::e_foreign;
+        r->playFrom = 5;
+        r->notice = e_noticeDamaged;
+    }
+    {
+        cRow* r = row("a stale journal, the copy lost: an older claim is damaged", [&](cFolderLook& l) {
+            l.copy = cProgressLook();
+            l.journal = true;
+            l.saves[2].save = older;
+        });
+        r->slot = 2;
+        r->slotState = eSetState::e_damaged;
+        r->slotFrom = 3;
+        r->slotNotice = e_noticeDamaged;
+    }
+    {
+        cRow* r = row("a conversion under way: older files are read", [&](cFolderLook& l) {
+            l.copy = cProgressLook();
+            l.journal = l.conversionUnderWay = true;
+            l.saves[2].save = older;
+        });
+        r->checkedProfile = false;
+        r->slot = 2;
+    }
+    {
+        cRow* r = row("an older profile without save.dat on the map", [&](cFolderLook& l) {
+            l.player = progress(older, 2, -1);
+            l.copy = cProgressLook();
+            l.gameInPlay = gone;
+            l.saves.clear();
+            for (int k = 0; k <= 2; ++k) l.saves[k] = set(older, older, older, 40 * k);
+            l.newestSlot = -1;
+        });
+        r->checkedProfile = false;
+        r->play = eSetState::e_missing;
+        r->playFrom = 2;
+        r->slot = 2;
+        r->notice = e_noticeMissing;
+    }
+    {
+        cRow* r = row("a new profile", [&](cFolderLook& l) {
+            l = cFolderLook();
+            l.levelCount = 45;
+        });
+        r->read = eProgressPick::e_none;
+        r->checkedProfile = false;
+        r->play = eSetState::e_none;
+        r->slot = 0;
+        r->slotState = eSetState::e_none;
+    }
+    {
+        cRow* r = row("a notice left untold by a program ended before it showed", [&](cFolderLook& l) {
+            l.untold = e_noticeDamaged;
+        });
+        r->notice = e_noticeDamaged;
+    }
+    for (const cRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        const cFolderDecision d = DecideFolder(r.look);
+        EXPECT_EQ(d.progress.read, r.read);
+        EXPECT_EQ(d.checkedProfile, r.checkedProfile);
+        EXPECT_EQ(d.endsJournal, r.look.journal && r.checkedProfile);
+        EXPECT_EQ(d.gameInPlay.state, r.play);
+        EXPECT_EQ(d.gameInPlay.restoreFrom, r.playFrom);
+        EXPECT_EQ(d.winGivenUp, r.winGivenUp);
+        EXPECT_EQ(d.notice, r.notice);
+        ASSERT_EQ(d.saves.count(r.slot), 1u);
+        EXPECT_EQ(d.saves.at(r.slot).state, r.slotState);
+        EXPECT_EQ(d.saves.at(r.slot).restoreFrom, r.slotFrom);
+        EXPECT_EQ(d.saves.at(r.slot).notice, r.slotNotice);
+    }
+    // What is kept and moved aside: the loser of the pair, a game in play
+    // of another moment (player.dat kept, its set moved aside, save.dat last).
+    const auto names = [](const cFolderDecision& d, eFileFate fate) {
+        std::vector<std::string> out;
+        for (const cFileAction& a : d.files)
+            if (a.fate == fate) out.push_back(a.name);
+        return out;
+    };
+    cFolderLook l = played(4);
+    l.copy.file = noFile;
+    EXPECT_EQ(names(DecideFolder(l), eFileFate::e_moveAside), std::vector<std::string>{"player.bak"});
+    EXPECT_EQ(names(DecideFolder(l), eFileFate::e_writeAgain), std::vector<std::string>{"player.bak"});
+    l = played(4);
+    l.gameInPlay = whole(8);
+    EXPECT_EQ(names(DecideFolder(l), eFileFate::e_keep), std::vector<std::string>{"player.dat"});
+    EXPECT_EQ(names(DecideFolder(l), eFileFate::e_moveAside),
+              (std::vector<std::string>{"island.dat", "level.dat", "save.dat"}));
+    l = played(4);
+    EXPECT_TRUE(DecideFolder(l).files.empty());
+}
+
 TEST_F(ProfileTest, FreshProfileWritesItsPlayerFileAsLaidOut)
 {
     cPlayer player("");
@@ -1185,6 +1405,10 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
         fs::remove_all(Path("r"));
         fs::copy(moment, Path("r"), fs::copy_options::recursive);
         ways[way]();
+        // The look at the folder as it is on disk decides what the load does.
+        const save_set::cFolderDecision decided = save_set::DecideFolder(cPlayer("r").LookAtFolder());
+        EXPECT_EQ(decided.saves.at(5).state, save_set::eSetState::e_putBack);
+        EXPECT_TRUE(decided.gameInPlayPairs);
         for (int start = 0; start < 2; ++start) {
             cPlayer p("r");
             ASSERT_TRUE(p.LoadPlayer());
@@ -1203,6 +1427,10 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
         fs::remove_all(Path("r"));
         fs::copy(moment, Path("r"), fs::copy_options::recursive);
         fs::remove_all(Path(lost));
+        const save_set::cFolderDecision decided = save_set::DecideFolder(cPlayer("r").LookAtFolder());
+        EXPECT_EQ(decided.saves.at(3).state, save_set::eSetState::e_missing);
+        EXPECT_EQ(decided.saves.at(3).restoreFrom, 4);
+        EXPECT_EQ(decided.saves.at(3).notice, save_set::e_noticeMissing);
         cPlayer p("r");
         ASSERT_TRUE(p.LoadPlayer());
         ASSERT_TRUE(p.Activate());
@@ -1274,6 +1502,26 @@ TEST_F(ProfileTest, WhatAStartFoundIsToldAfterAProgramEndedBeforeItShowedAndOnly
             EXPECT_EQ(p.m_iProgress, 2);
             EXPECT_EQ(p.TakeLoadNotice(), start == 0 ? cPlayer::e_noticeDamaged : cPlayer::e_noticeNone)
                 << "start " << start;
+        }
+    }
+    // What was told is what the record of the told notices holds, never a
+    // ".bad" copy: the game in play's save emptied, told once, written again
+    // and emptied again (the same bytes as the copy kept the first time) is
+    // a new damage, told again.
+    fs::remove_all(Path("t"));
+    fs::copy(pair, Path("t"), fs::copy_options::recursive);
+    for (int damage = 0; damage < 2; ++damage) {
+        SCOPED_TRACE("damage " + std::to_string(damage));
+        ASSERT_TRUE(vektest::WriteFile(Path("t/save.dat"), ""));
+        for (int start = 0; start < 2; ++start) {
+            cPlayer p("t");
+            ASSERT_TRUE(p.LoadPlayer());
+            ASSERT_TRUE(p.Activate());
+            EXPECT_EQ(p.TakeLoadNotice(), start == 0 ? cPlayer::e_noticeDamaged : cPlayer::e_noticeNone)
+                << "start " << start;
+            if (start == 1) {
+                ASSERT_TRUE(p.SaveGame(-1));
+            }
         }
     }
 }

@@ -1141,7 +1141,7 @@ void cPlayer::GiveUpGameInPlay()
     m_bGameInPlayLost = true;
 }
 
-int cPlayer::RestoreEarned(int slot)
+int cPlayer::RestoreEarned(int slot, const save_set::cFolderDecision& decided)
 {
     // The levels below the slot's (for the game in play, below the
     // progress) are won: their awards are the profile's, whatever file was
@@ -1173,15 +1173,26 @@ int cPlayer::RestoreEarned(int slot)
         ReadGameFields(*read, in, k, version, ruleCounter);
         return !in.IsShort();
     };
-    const bool gameInPlayWhole = !Found(-1).damagedSet && !Found(-1).refusedSet && !IsGameRefused(-1);
     int from = -2;
-    for (int k : save_set::RestoreOrder(slot, m_iProgress, m_Saved.continueLevel, gameInPlayWhole, kLevelCount)) {
+    const auto take = [&](int k) {
         cPlayer read(*this);
-        if (!readSave(k, &read)) continue;
+        if (!readSave(k, &read)) return false;
         m_iIslandMoney = read.m_iIslandMoney;
         m_Upgrades = read.m_Upgrades;
         from = k;
-        break;
+        return true;
+    };
+    // The save the folder's decision names; the order is walked only when
+    // it names none, or what it names no longer reads whole (a file of it
+    // changed since the folder was looked at).
+    const auto own = decided.saves.find(slot);
+    const int named = slot == -1 ? decided.gameInPlay.restoreFrom
+                      : own != decided.saves.end() ? own->second.restoreFrom
+                                                   : -2;
+    if (named < -1 || !take(named)) {
+        const bool gameInPlayWhole = !Found(-1).damagedSet && !Found(-1).refusedSet && !IsGameRefused(-1);
+        for (int k : save_set::RestoreOrder(slot, m_iProgress, m_Saved.continueLevel, gameInPlayWhole, kLevelCount))
+            if (take(k)) break;
     }
     TakeEarnedAwards(*this, won);
     if (from >= 0)
@@ -1195,6 +1206,9 @@ int cPlayer::RestoreEarned(int slot)
 
 bool cPlayer::LoadGame(int slot)
 {
+    // What the folder holds, decided once before this load changes any of it.
+    const save_set::cFolderDecision decided =
+        m_strFolder.empty() ? save_set::cFolderDecision() : save_set::DecideFolder(LookAtFolder());
     Reset();
     m_uSetStamp = 0;
     m_bSetMarkedWhole = false;
@@ -1334,7 +1348,7 @@ bool cPlayer::LoadGame(int slot)
     // A won level whose result sequence waits, read whole so far: its field
     // and island still have to be.
     const bool winWaits = slot == -1 && !restore && HasWinToResume();
-    const int from = restore ? RestoreEarned(slot) : slot;
+    const int from = restore ? RestoreEarned(slot, decided) : slot;
     if (cLevel* field = GetProfileHost().pLevel) field->Load(slot);
     if (from >= -1) Mark(from).islandLost = false;
     cIsland* island = GetIsland();
@@ -1360,7 +1374,7 @@ bool cPlayer::LoadGame(int slot)
     // an island of none of the saves: those of one other save that reads
     // whole come back with its island.
     if (island && from == slot && Found(slot).islandLost) {
-        LoadIslandOfSave(island, RestoreEarned(slot));
+        LoadIslandOfSave(island, RestoreEarned(slot, decided));
     }
     // A waiting win that lost a part is given up whole: the level starts
     // again from its own save, with what that save and the progress hold.
@@ -1374,7 +1388,7 @@ bool cPlayer::LoadGame(int slot)
                         m_iContinueLevel);
         Reset();
         GiveUpGameInPlay();
-        const int again = RestoreEarned(-1);
+        const int again = RestoreEarned(-1, decided);
         if (island) LoadIslandOfSave(island, again);
     }
     return true;

@@ -257,8 +257,9 @@ private:
     // After a refusal of the slot's save: the awards its levels won grant
     // (below the progress for the game in play), and the island funds, the
     // upgrades from the newest level's save below that reads whole. The
-    // slot of that save, whose island is loaded (-2: none).
-    int RestoreEarned(int slot);
+    // slot of that save, whose island is loaded (-2: none): the one the
+    // folder's decision names, when it still reads whole.
+    int RestoreEarned(int slot, const save_set::cFolderDecision& decided);
     // A numbered save damaged or lost is put back from its second copy
     // (save_set::PutBackNewestCopy), once a run.
     void PutBackNewestSave(int slot);

@@ -1141,6 +1141,18 @@ void cPlayer::GiveUpGameInPlay()
     m_bGameInPlayLost = true;
 }
 
+// What the folder's decision says of the save of `slot` (-1: the game in
+// play); a save it does not name is none.
+namespace {
+const save_set::cSetDecision& SetOf(const save_set::cFolderDecision& decided, int slot)
+{
+    static const save_set::cSetDecision none;
+    if (slot == -1) return decided.gameInPlay;
+    const auto found = decided.saves.find(slot);
+    return found == decided.saves.end() ? none : found->second;
+}
+} // namespace
+
 int cPlayer::RestoreEarned(int slot, const save_set::cFolderDecision& decided)
 {
     // The levels below the slot's (for the game in play, below the
@@ -1152,9 +1164,9 @@ int cPlayer::RestoreEarned(int slot, const save_set::cFolderDecision& decided)
     const int won = std::clamp(slot >= 0 ? std::min(slot, m_iProgress) : m_iProgress, 0, kLevelCount);
     // The slot's save.dat as it reads for this (the game in play paired with
     // "player.dat"); false when it does not read whole.
-    const auto readSave = [this](int k, cPlayer* read) {
+    const auto readSave = [this, &decided](int k, cPlayer* read) {
         if (m_strFolder.empty() || Found(k).refused) return false;
-        PutBackNewestSave(k);
+        if (SetOf(decided, k).state == save_set::eSetState::e_putBack) PutBackNewestSave(k);
         // The folder is not made for the sake of looking.
         const vek::filename file("{AppPath}/profile/" + m_strFolder +
                                  (k >= 0 ? vek::Formatted("/%i/save.dat", k) : vek::string("/save.dat")));
@@ -1185,10 +1197,7 @@ int cPlayer::RestoreEarned(int slot, const save_set::cFolderDecision& decided)
     // The save the folder's decision names; the order is walked only when
     // it names none, or what it names no longer reads whole (a file of it
     // changed since the folder was looked at).
-    const auto own = decided.saves.find(slot);
-    const int named = slot == -1 ? decided.gameInPlay.restoreFrom
-                      : own != decided.saves.end() ? own->second.restoreFrom
-                                                   : -2;
+    const int named = SetOf(decided, slot).restoreFrom;
     if (named < -1 || !take(named)) {
         const bool gameInPlayWhole = !Found(-1).damagedSet && !Found(-1).refusedSet && !IsGameRefused(-1);
         for (int k : save_set::RestoreOrder(slot, m_iProgress, m_Saved.continueLevel, gameInPlayWhole, kLevelCount))
@@ -1213,7 +1222,7 @@ bool cPlayer::LoadGame(int slot)
     m_uSetStamp = 0;
     m_bSetMarkedWhole = false;
     m_bSetChecked = false;
-    PutBackNewestSave(slot);
+    if (SetOf(decided, slot).state == save_set::eSetState::e_putBack) PutBackNewestSave(slot);
     const vek::filename folder = GetProfilePath(slot);
     const vek::filename file = vek::AppendPath(folder, "save.dat");
     vek::cBitStream stream;

@@ -1330,7 +1330,8 @@ bool cPlayer::LoadGame(int slot)
                 }
                 CheckProfileValues(*this);
             } else if (result == vek::cDataManager::FileNotFound) {
-                const bool lost = save_set::IsLostSave(slot, m_uPlayStamp, m_iContinueLevel, m_iProgress, m_bCheckedProfile);
+                // Whether it was written and is gone, as the folder's decision has it.
+                const bool lost = SetOf(decided, slot).state == save_set::eSetState::e_missing;
                 if (lost && !Found(slot).damageLogged) {
                     Mark(slot).damageLogged = true;
                     if (slot == -1)

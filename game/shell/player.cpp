@@ -1141,9 +1141,9 @@ void cPlayer::GiveUpGameInPlay()
     m_bGameInPlayLost = true;
 }
 
+namespace {
 // What the folder's decision says of the save of `slot` (-1: the game in
 // play); a save it does not name is none.
-namespace {
 const save_set::cSetDecision& SetOf(const save_set::cFolderDecision& decided, int slot)
 {
     static const save_set::cSetDecision none;

@@ -1330,8 +1330,7 @@ bool cPlayer::LoadGame(int slot)
                 }
                 CheckProfileValues(*this);
             } else if (result == vek::cDataManager::FileNotFound) {
-                // Whether it was written and is gone, as the folder's decision has it.
-                const bool lost = SetOf(decided, slot).state == save_set::eSetState::e_missing;
+                const bool lost = save_set::IsLostSave(slot, m_uPlayStamp, m_iContinueLevel, m_iProgress, m_bCheckedProfile);
                 if (lost && !Found(slot).damageLogged) {
                     Mark(slot).damageLogged = true;
                     if (slot == -1)

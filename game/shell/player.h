@@ -302,7 +302,7 @@ private:
     bool m_bGameInPlayLost = false;
     // The profile is a checked one (it holds the copy of "player.dat", or a
     // file with today's mark and no conversion under way): every file of it
-    // carries today's mark (save_set::IsCheckedProfile).
+    // carries today's mark (save_set::IsCheckedLook).
     bool m_bCheckedProfile = false;
     // The slots' parts whose damage was logged since the slot was saved.
     struct cLoggedPart {

@@ -266,16 +266,6 @@ std::vector<std::pair<std::string, vek::filename>> ProfileFiles(const vek::filen
     return files;
 }
 
-// The first of the profile's files for which `stop` is true; false when
-// there is none.
-template <class Stop>
-bool AnyProfileFile(const vek::filename& folder, Stop stop)
-{
-    for (const auto& file : ProfileFiles(folder))
-        if (stop(file.second)) return true;
-    return false;
-}
-
 // A file of an older layout: there, without today's mark.
 bool IsOlderFile(const vek::filename& file) { return IsThere(file) && !CarriesCheckedMark(file); }
 
@@ -323,28 +313,6 @@ bool IsConversionUnderWay(const vek::filename& folder)
 }
 
 } // namespace
-
-bool IsCheckedProfile(const vek::filename& folder)
-{
-    namespace fs = vek::platform;
-    const std::string copy = fs::ToNativePath(vek::AppendPath(folder, kPlayerCopy).path);
-    const std::string journal = fs::ToNativePath(vek::AppendPath(folder, kConversionJournal).path);
-    // The copy is written last of all: every file carries today's mark.
-    if (fs::PathExists(copy)) {
-        // Left only by a program ended between the copy and the journal's
-        // removal; kept, it would turn the checks off once the copy is lost.
-        if (fs::PathExists(journal) && !fs::IsFolder(journal)) fs::RemoveFile(journal);
-        return true;
-    }
-    // An older profile part-way through its conversion.
-    if (IsConversionUnderWay(folder)) return false;
-    // A journal of a conversion that ended.
-    if (fs::PathExists(journal) && !fs::IsFolder(journal)) fs::RemoveFile(journal);
-    if (fs::PathExists(copy + kNext)) return true;
-    // (A ".next" is not looked at: one of an older profile's save cut short
-    // was never part of the profile.)
-    return AnyProfileFile(folder, CarriesCheckedMark);
-}
 
 bool BeginConversion(const vek::filename& folder)
 {

@@ -83,12 +83,6 @@ constexpr float kTodaysLayout = 0.9f;
 // The journal of an older profile's conversion to today's marks.
 constexpr const char* kConversionJournal = "conversion.journal";
 
-// Whether the profile's folder is a checked profile's: it holds the copy of
-// "player.dat" (or a save cut short was writing one), or, without a
-// conversion under way, any file of it carries today's mark with its
-// checksum matching. A journal found beside the copy, or one whose files
-// all carry the mark, is of a conversion that finished: it is removed.
-bool IsCheckedProfile(const vek::filename& folder);
 // Before an older profile's files take today's mark: the journal, written
 // whole when the folder holds a file without that mark (none is needed by a
 // profile with no file yet). False, with a warning, when it cannot be
@@ -373,8 +367,11 @@ struct cValueReaders {
         save;
 };
 cFolderLook ScanFolder(const vek::filename& folder, int levelCount, const cValueReaders& readers = cValueReaders());
-// Whether the folder looked at is a checked profile's (IsCheckedProfile,
-// without removing a journal left behind).
+// Whether the folder looked at is a checked profile's: it holds the copy of
+// "player.dat" (or a save cut short was writing one), or, without a
+// conversion under way, any file of it carries today's mark with its
+// checksum matching. (A journal beside the copy, or one whose files all
+// carry the mark, is of a conversion that finished: the decision removes it.)
 bool IsCheckedLook(const cFolderLook& look);
 
 // What becomes of one save's set.

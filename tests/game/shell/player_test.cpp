@@ -1797,8 +1797,10 @@ TEST_F(ProfileTest, FilesWithoutTheMarkAreOlderOnlyWhileAConversionIsUnderWay)
             ASSERT_TRUE(vektest::WriteFile(Path(journal), vektest::Marked("a conversion to today's marks is under way", 0, 0.0f)));
         }
         write(row.after);
-        EXPECT_EQ(save_set::IsCheckedProfile(folder), row.checked);
-        EXPECT_EQ(Exists(journal), row.journal != e_none && !row.checked);
+        const save_set::cFolderDecision decided = save_set::DecideFolder(save_set::ScanFolder(folder, kLevelCount));
+        EXPECT_EQ(decided.checkedProfile, row.checked);
+        // The journal stays only while its conversion is under way.
+        EXPECT_EQ(Exists(journal) && !decided.endsJournal, row.journal != e_none && !row.checked);
     }
     // A name in the journal beyond the profile's own files is never looked at.
     vek::platform::RemoveTree(Path("t"));
@@ -1806,7 +1808,7 @@ TEST_F(ProfileTest, FilesWithoutTheMarkAreOlderOnlyWhileAConversionIsUnderWay)
     write({{"../u/player.dat", 'o'}});
     ASSERT_TRUE(vektest::WriteFile(
         Path(journal), vektest::Marked("files of an older layout as the conversion began:\n../u/player.dat\n", 0, 0.0f)));
-    EXPECT_TRUE(save_set::IsCheckedProfile(folder));
+    EXPECT_TRUE(save_set::DecideFolder(save_set::ScanFolder(folder, kLevelCount)).checkedProfile);
 }
 
 // The journal of a conversion that ended between writing the copy and

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 #include <type_traits>
 
@@ -738,7 +739,7 @@ bool CopyProgressFile(const vek::filename& from, const vek::filename& to)
 
 } // namespace
 
-save_set::cFolderLook cPlayer::LookAtFolder() const
+save_set::cFolderLook cPlayer::LookAtFolder(bool loaded) const
 {
     if (m_strFolder.empty()) return save_set::cFolderLook();
     // The folder is not made for the sake of looking.
@@ -786,7 +787,12 @@ save_set::cFolderLook cPlayer::LookAtFolder() const
         into->funds = read.m_iIslandMoney;
         into->winStep = read.m_iWinStep;
     };
-    return save_set::ScanFolder(folder, kLevelCount, readers);
+    save_set::cProgressInHand inHand;
+    inHand.playStamp = m_uPlayStamp;
+    inHand.progress = m_iProgress;
+    inHand.continueLevel = m_iContinueLevel;
+    inHand.medals = m_Results.size();
+    return save_set::ScanFolder(folder, kLevelCount, readers, loaded ? &inHand : nullptr);
 }
 
 bool cPlayer::LoadPlayer()
@@ -807,7 +813,7 @@ bool cPlayer::LoadPlayer()
             !save_set::SettlePending(target, save_set::SavedStamp(folder), kSender))
             NoteSetPartRefused(-1);
     // What every file of the folder is, decided once.
-    const save_set::cFolderDecision decided = save_set::DecideFolder(LookAtFolder());
+    const save_set::cFolderDecision decided = save_set::DecideFolder(LookAtFolder(false));
     if (decided.endsJournal) save_set::EndConversion(folder);
     m_bCheckedProfile = decided.checkedProfile;
     // A notice an earlier start did not get to tell.
@@ -1215,16 +1221,29 @@ int cPlayer::RestoreEarned(int slot, const save_set::cFolderDecision& decided)
 
 bool cPlayer::LoadGame(int slot)
 {
-    // What the folder holds, decided once before this load changes any of it.
-    const save_set::cFolderDecision decided =
-        m_strFolder.empty() ? save_set::cFolderDecision() : save_set::DecideFolder(LookAtFolder());
     Reset();
     m_uSetStamp = 0;
     m_bSetMarkedWhole = false;
     m_bSetChecked = false;
-    if (SetOf(decided, slot).state == save_set::eSetState::e_putBack) PutBackNewestSave(slot);
     const vek::filename folder = GetProfilePath(slot);
     const vek::filename file = vek::AppendPath(folder, "save.dat");
+    // The level field's and the island's files of a save that was
+    // interrupted: those the rename of "save.dat" committed are put in
+    // place, the others were never part of a save. A "save.dat" that cannot
+    // be read commits nothing, and nothing beside it is touched.
+    std::error_code error;
+    const std::string native = vek::platform::ToNativePath(file.path);
+    if (!folder.empty() && !IsGameRefused(slot) &&
+        (!vek::platform::PathExists(native) || std::filesystem::is_regular_file(native, error))) {
+        const uint32_t stamp = save_set::CommittedStamp(folder, m_bCheckedProfile);
+        for (const char* name : kSetFiles)
+            if (!save_set::SettlePending(vek::AppendPath(folder, name), stamp, kSender)) NoteSetPartRefused(slot);
+    }
+    // What the folder holds, decided once before this load changes any of it.
+    const save_set::cFolderDecision decided =
+        m_strFolder.empty() ? save_set::cFolderDecision() : save_set::DecideFolder(LookAtFolder(true));
+    const save_set::cSetDecision& set = SetOf(decided, slot);
+    if (set.state == save_set::eSetState::e_putBack) PutBackNewestSave(slot);
     vek::cBitStream stream;
     const int result = folder.empty() || IsGameRefused(slot) ? vek::cDataManager::Failed
                                                              : vek::cDataManager::ReadBinary(&stream, file);
@@ -1236,9 +1255,6 @@ bool cPlayer::LoadGame(int slot)
     // After a refusal the profile is restored to what it earned.
     bool restore = false;
     if (!folder.empty() && !IsGameRefused(slot)) {
-        // The level field's and the island's files of a save that was
-        // interrupted: those the rename of "save.dat" committed are put in
-        // place, the others were never part of a save.
         uint32_t stamp = 0;
         float version = m_fUnmarkedVersion;
         save_set::eMark mark = save_set::eMark::e_none;
@@ -1269,8 +1285,7 @@ bool cPlayer::LoadGame(int slot)
         // that differ, or none on "player.dat" beside a set written whole,
         // say they are of different moments (a win without its awards, a
         // building without its price), and the game in play is not read.
-        const bool otherMoment = !save_set::PairsWithProgress(m_uPlayStamp, m_uSetStamp, m_bSetMarkedWhole);
-        if (slot == -1 && m_uSetStamp != 0 && otherMoment) {
+        if (slot == -1 && set.state == save_set::eSetState::e_foreign) {
             m_uSetStamp = 0;
             m_bSetMarkedWhole = false;
             m_bSetChecked = false;
@@ -1286,8 +1301,6 @@ bool cPlayer::LoadGame(int slot)
             TakeGameDefaults(slot);
             restore = true;
         } else {
-            for (const char* name : kSetFiles)
-                if (!save_set::SettlePending(vek::AppendPath(folder, name), m_uSetStamp, kSender)) NoteSetPartRefused(slot);
             if (slot == -1 && result == vek::cDataManager::Ok) m_uPlayStamp = m_uSetStamp;
 
             // An empty file (or one too large to be the game's) is damaged too.
@@ -1330,7 +1343,7 @@ bool cPlayer::LoadGame(int slot)
                 }
                 CheckProfileValues(*this);
             } else if (result == vek::cDataManager::FileNotFound) {
-                const bool lost = save_set::IsLostSave(slot, m_uPlayStamp, m_iContinueLevel, m_iProgress, m_bCheckedProfile);
+                const bool lost = set.state == save_set::eSetState::e_missing;
                 if (lost && !Found(slot).damageLogged) {
                     Mark(slot).damageLogged = true;
                     if (slot == -1)

@@ -168,9 +168,10 @@ public:
     eLoadNotice TakeLoadNotice(int slot = -1);
 
     // What every file of the profile's folder is, each read by the
-    // profile's own readers against the progress it holds now
-    // (save_set::ScanFolder); nothing in the folder is changed.
-    save_set::cFolderLook LookAtFolder() const;
+    // profile's own readers (save_set::ScanFolder); nothing in the folder
+    // is changed. `loaded`: the saves are read and decided against the
+    // progress the profile holds, not the one its files hold.
+    save_set::cFolderLook LookAtFolder(bool loaded) const;
 
     vek::string m_strFolder = "plr000";
     vek::string m_strName;

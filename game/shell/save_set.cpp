@@ -314,6 +314,13 @@ bool IsConversionUnderWay(const vek::filename& folder)
 
 } // namespace
 
+uint32_t CommittedStamp(const vek::filename& folder, bool checkedProfile)
+{
+    uint32_t stamp = 0;
+    const eMark mark = MarkOfFile(vek::AppendPath(folder, "save.dat"), &stamp);
+    return IsMarked(mark) && !LacksTodaysMark(mark, checkedProfile) ? stamp : 0;
+}
+
 bool BeginConversion(const vek::filename& folder)
 {
     namespace fs = vek::platform;
@@ -939,7 +946,8 @@ uint32_t PairingStamp(const cFolderLook& look)
 
 } // namespace
 
-cFolderLook ScanFolder(const vek::filename& folder, int levelCount, const cValueReaders& readers)
+cFolderLook ScanFolder(const vek::filename& folder, int levelCount, const cValueReaders& readers,
+                       const cProgressInHand* inHand)
 {
     namespace fs = vek::platform;
     cFolderLook look;
@@ -965,6 +973,10 @@ cFolderLook ScanFolder(const vek::filename& folder, int levelCount, const cValue
     look.journal = IsThere(vek::AppendPath(folder, kConversionJournal));
     look.conversionUnderWay = look.journal && IsConversionUnderWay(folder);
     look.untold = PeekUntold(folder);
+    if (inHand) {
+        look.loaded = true;
+        look.inHand = *inHand;
+    }
 
     const bool checked = IsCheckedLook(look);
     if (readers.progress) {
@@ -976,9 +988,14 @@ cFolderLook ScanFolder(const vek::filename& folder, int levelCount, const cValue
     if (readers.save) {
         const cProgressDecision pair = DecideProgressFiles(ProgressFileOf(look.player), ProgressFileOf(look.copy),
                                                            PairingStamp(look));
-        const cProgressLook progress = pair.read == eProgressPick::e_file   ? look.player
-                                       : pair.read == eProgressPick::e_copy ? look.copy
-                                                                            : cProgressLook();
+        cProgressLook progress = pair.read == eProgressPick::e_file   ? look.player
+                                 : pair.read == eProgressPick::e_copy ? look.copy
+                                                                      : cProgressLook();
+        if (look.loaded) {
+            progress.progress = look.inHand.progress;
+            progress.continueLevel = look.inHand.continueLevel;
+            progress.medals = look.inHand.medals;
+        }
         if (look.gameInPlay.save.entry == eEntry::e_file)
             readers.save(vek::AppendPath(folder, "save.dat"), -1, checked, progress, &look.gameInPlay);
         for (auto& [slot, save] : look.saves)
@@ -1096,11 +1113,13 @@ cFolderDecision DecideFolder(const cFolderLook& look)
     d.progress = DecideProgressFiles(file, copy, PairingStamp(look));
     const bool fromFile = d.progress.read == eProgressPick::e_file;
     const char* loserName = fromFile ? kPlayerCopy : "player.dat";
+    size_t medals = 0;
     if (d.progress.read != eProgressPick::e_none) {
         const cProgressLook& won = fromFile ? look.player : look.copy;
         d.playStamp = won.file.stamp;
         d.progressLevel = won.progress;
         d.continueLevel = won.continueLevel;
+        medals = won.medals;
         if (d.progress.loser == eLoserFate::e_keep) d.files.push_back({loserName, eFileFate::e_keep});
         if (d.progress.loser == eLoserFate::e_moveAside) d.files.push_back({loserName, eFileFate::e_moveAside});
         if (d.progress.rewrite) d.files.push_back({loserName, eFileFate::e_writeAgain});
@@ -1108,6 +1127,13 @@ cFolderDecision DecideFolder(const cFolderLook& look)
         // A copy that is no file goes aside whatever becomes of the profile.
         if (copy.state == eFileState::e_notAFile) d.files.push_back({kPlayerCopy, eFileFate::e_moveAside});
         if (file.state == eFileState::e_damaged) d.files.push_back({"player.dat", eFileFate::e_keep});
+    }
+
+    if (look.loaded) {
+        d.playStamp = look.inHand.playStamp;
+        d.progressLevel = look.inHand.progress;
+        d.continueLevel = look.inHand.continueLevel;
+        medals = look.inHand.medals;
     }
 
     // The game in play.
@@ -1128,7 +1154,7 @@ cFolderDecision DecideFolder(const cFolderLook& look)
     parts.winWaits = play.saveWhole && d.continueLevel >= 0 &&
                      (look.gameInPlay.winStep != 0 ||
                       (d.continueLevel == d.progressLevel && d.progressLevel >= 0 &&
-                       (fromFile ? look.player : look.copy).medals > static_cast<size_t>(d.progressLevel)));
+                       medals > static_cast<size_t>(d.progressLevel)));
     parts.damaged = play.partDamaged;
     parts.refused = play.partRefused;
     parts.islandLost = play.islandLost;

@@ -340,6 +340,17 @@ struct cSaveLook {
     int32_t winStep = 0;  // the game in play's won level's next step (0 none)
     bool IsThere() const { return save.IsThere() || level.IsThere() || island.IsThere(); }
 };
+// The progress a loaded profile holds: once "player.dat" (or its copy) was
+// read, its saves are decided against what the profile holds, which stays
+// ahead of its files until the next save (a game in play given up names no
+// save; a "player.dat" found damaged still names the save it was written
+// with).
+struct cProgressInHand {
+    uint32_t playStamp = 0;
+    int32_t progress = 0;
+    int32_t continueLevel = -1;
+    size_t medals = 0;
+};
 // What every file of the profile's folder is, as plain data: nothing in
 // it is read again by the decision, and nothing is changed by the look.
 struct cFolderLook {
@@ -353,6 +364,8 @@ struct cFolderLook {
     bool journal = false;             // "conversion.journal" there
     bool conversionUnderWay = false;  // one of the files it names still lacks today's mark
     int untold = e_noticeNone;        // "notice.untold" (a record not whole holds none)
+    bool loaded = false;              // the profile is loaded: its saves go with `inHand`
+    cProgressInHand inHand;
 };
 // The readers of the values: the look hands each file that is there to
 // its reader, with whether the profile is a checked one, and the reader
@@ -366,7 +379,9 @@ struct cValueReaders {
                        cSaveLook* into)>
         save;
 };
-cFolderLook ScanFolder(const vek::filename& folder, int levelCount, const cValueReaders& readers = cValueReaders());
+// With `inHand`, the saves are read and decided against that progress.
+cFolderLook ScanFolder(const vek::filename& folder, int levelCount, const cValueReaders& readers = cValueReaders(),
+                       const cProgressInHand* inHand = nullptr);
 // Whether the folder looked at is a checked profile's: it holds the copy of
 // "player.dat" (or a save cut short was writing one), or, without a
 // conversion under way, any file of it carries today's mark with its
@@ -404,7 +419,8 @@ struct cFolderDecision {
     // written after it) is removed: kept, it would turn the checks off.
     bool endsJournal = false;
     cProgressDecision progress;  // which progress file is read, what becomes of the other
-    // What the progress read holds (the profile's defaults when neither is read).
+    // What the progress read holds (the profile's defaults when neither is
+    // read), or what a loaded profile holds in hand.
     uint32_t playStamp = 0;
     int32_t progressLevel = 0;
     int32_t continueLevel = -1;
@@ -434,6 +450,10 @@ vek::cBitStream Remarked(const vek::cBitStream& body, uint32_t stamp, float vers
 // gives the same key.
 uint32_t BytesKey(const vek::cBitStream& stream);
 
+// The stamp that commits the pending parts of the set in the folder: its
+// "save.dat"'s mark, one the profile takes (a checked profile only today's);
+// 0 otherwise. Read without a log line: its reader tells what is wrong.
+uint32_t CommittedStamp(const vek::filename& folder, bool checkedProfile);
 // The stamp of the save in the folder (its "save.dat"'s mark, checked or
 // unchecked); 0 when it has none, is damaged or cannot be read.
 uint32_t SavedStamp(const vek::filename& folder);

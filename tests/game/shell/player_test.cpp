@@ -1406,7 +1406,7 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
         fs::copy(moment, Path("r"), fs::copy_options::recursive);
         ways[way]();
         // The look at the folder as it is on disk decides what the load does.
-        const save_set::cFolderDecision decided = save_set::DecideFolder(cPlayer("r").LookAtFolder());
+        const save_set::cFolderDecision decided = save_set::DecideFolder(cPlayer("r").LookAtFolder(false));
         EXPECT_EQ(decided.saves.at(5).state, save_set::eSetState::e_putBack);
         EXPECT_TRUE(decided.gameInPlayPairs);
         for (int start = 0; start < 2; ++start) {
@@ -1427,7 +1427,7 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
         fs::remove_all(Path("r"));
         fs::copy(moment, Path("r"), fs::copy_options::recursive);
         fs::remove_all(Path(lost));
-        const save_set::cFolderDecision decided = save_set::DecideFolder(cPlayer("r").LookAtFolder());
+        const save_set::cFolderDecision decided = save_set::DecideFolder(cPlayer("r").LookAtFolder(false));
         EXPECT_EQ(decided.saves.at(3).state, save_set::eSetState::e_missing);
         EXPECT_EQ(decided.saves.at(3).restoreFrom, 4);
         EXPECT_EQ(decided.saves.at(3).notice, save_set::e_noticeMissing);

@@ -586,9 +586,22 @@ void cPlayer::NoteSetPartDamaged(int slot, const vek::filename& file) const
     if (!known && !missing) Mark(slot).freshKept = true;
 }
 
-bool cPlayer::ExpectsField(int slot) const
+save_set::cSetFacts cPlayer::SetFacts(int slot) const
 {
-    return slot == -1 && m_bCheckedProfile && m_uSetStamp != 0 && m_iContinueLevel >= 0;
+    const bool during = m_bDecided;
+    if (!during && !m_strFolder.empty()) m_Decided = save_set::DecideFolder(LookAtFolder(true));
+    const auto found = slot == -1 ? m_Decided.saves.end() : m_Decided.saves.find(slot);
+    save_set::cSetFacts facts = slot == -1                     ? m_Decided.gameInPlay.facts
+                                : found != m_Decided.saves.end() ? found->second.facts
+                                                                 : save_set::cSetFacts();
+    if (!during) m_Decided = save_set::cFolderDecision();
+    // Every file of a checked profile carries today's mark, whatever save it is of.
+    facts.markedWhole = facts.markedWhole || m_bCheckedProfile;
+    facts.checked = facts.checked || m_bCheckedProfile;
+    // A game in play given up while it loads (its "save.dat" read damaged)
+    // is no level's any more: its field is not expected.
+    facts.expectsField = facts.expectsField && m_iContinueLevel >= 0;
+    return facts;
 }
 
 void cPlayer::NoteSetPartRefused(int slot) const
@@ -1223,8 +1236,6 @@ bool cPlayer::LoadGame(int slot)
 {
     Reset();
     m_uSetStamp = 0;
-    m_bSetMarkedWhole = false;
-    m_bSetChecked = false;
     const vek::filename folder = GetProfilePath(slot);
     const vek::filename file = vek::AppendPath(folder, "save.dat");
     // The level field's and the island's files of a save that was
@@ -1240,9 +1251,17 @@ bool cPlayer::LoadGame(int slot)
             if (!save_set::SettlePending(vek::AppendPath(folder, name), stamp, kSender)) NoteSetPartRefused(slot);
     }
     // What the folder holds, decided once before this load changes any of it.
-    const save_set::cFolderDecision decided =
-        m_strFolder.empty() ? save_set::cFolderDecision() : save_set::DecideFolder(LookAtFolder(true));
-    const save_set::cSetDecision& set = SetOf(decided, slot);
+    m_Decided = m_strFolder.empty() ? save_set::cFolderDecision() : save_set::DecideFolder(LookAtFolder(true));
+    m_bDecided = true;
+    struct cDone {
+        const cPlayer& player;
+        ~cDone()
+        {
+            player.m_bDecided = false;
+            player.m_Decided = save_set::cFolderDecision();
+        }
+    } done{*this};
+    const save_set::cSetDecision set = SetOf(m_Decided, slot);
     if (set.state == save_set::eSetState::e_putBack) PutBackNewestSave(slot);
     vek::cBitStream stream;
     const int result = folder.empty() || IsGameRefused(slot) ? vek::cDataManager::Failed
@@ -1264,11 +1283,6 @@ bool cPlayer::LoadGame(int slot)
             if (save_set::IsMarked(mark)) {
                 m_uSetStamp = stamp;
                 version = IsKnownVersion(marked) ? marked : kVersion;
-                // Today's layout: SaveGame wrote it, with the whole set, and
-                // with a checksum on each file when it carries one. An older
-                // save marked afterwards carries its mark on "save.dat" alone.
-                m_bSetMarkedWhole = version >= kVersion - 1e-4f;
-                m_bSetChecked = m_bSetMarkedWhole && mark == save_set::eMark::e_checked;
             }
         }
         // Every file of a checked profile carries today's mark: one without
@@ -1277,8 +1291,6 @@ bool cPlayer::LoadGame(int slot)
         const bool lacksMark = result == vek::cDataManager::Ok && save_set::LacksTodaysMark(mark, m_bCheckedProfile);
         if (lacksMark) {
             m_uSetStamp = 0;
-            m_bSetMarkedWhole = false;
-            m_bSetChecked = false;
             version = kVersion;
         }
         // "player.dat" and the game in play are written as one set: marks
@@ -1287,8 +1299,6 @@ bool cPlayer::LoadGame(int slot)
         // building without its price), and the game in play is not read.
         if (slot == -1 && set.state == save_set::eSetState::e_foreign) {
             m_uSetStamp = 0;
-            m_bSetMarkedWhole = false;
-            m_bSetChecked = false;
             const char* why = m_bPlayerDamaged    ? "the progress it was saved with was not read"
                               : m_uPlayStamp == 0 ? "player.dat carries no mark of it"
                                                   : "it belongs to another save than player.dat";
@@ -1370,7 +1380,7 @@ bool cPlayer::LoadGame(int slot)
     // A won level whose result sequence waits, read whole so far: its field
     // and island still have to be.
     const bool winWaits = slot == -1 && !restore && HasWinToResume();
-    const int from = restore ? RestoreEarned(slot, decided) : slot;
+    const int from = restore ? RestoreEarned(slot, m_Decided) : slot;
     if (cLevel* field = GetProfileHost().pLevel) field->Load(slot);
     if (from >= -1) Mark(from).islandLost = false;
     cIsland* island = GetIsland();
@@ -1396,7 +1406,7 @@ bool cPlayer::LoadGame(int slot)
     // an island of none of the saves: those of one other save that reads
     // whole come back with its island.
     if (island && from == slot && Found(slot).islandLost) {
-        LoadIslandOfSave(island, RestoreEarned(slot, decided));
+        LoadIslandOfSave(island, RestoreEarned(slot, m_Decided));
     }
     // A waiting win that lost a part is given up whole: the level starts
     // again from its own save, with what that save and the progress hold.
@@ -1410,7 +1420,7 @@ bool cPlayer::LoadGame(int slot)
                         m_iContinueLevel);
         Reset();
         GiveUpGameInPlay();
-        const int again = RestoreEarned(-1, decided);
+        const int again = RestoreEarned(-1, m_Decided);
         if (island) LoadIslandOfSave(island, again);
     }
     return true;
@@ -1422,19 +1432,20 @@ void cPlayer::PutBackNewestSave(int slot)
     // The folder is not made for the sake of looking.
     const vek::filename profile("{AppPath}/profile/" + m_strFolder + "/");
     if (!vek::platform::IsFolder(vek::platform::ToNativePath(vek::AppendPath(profile, save_set::kNewestCopy).path))) return;
-    if (save_set::PutBackNewestCopy(profile, slot, kSender)) Mark(slot).restored = true;
+    if (save_set::PutBackNewestCopy(profile, slot, kSender))
+        Mark(slot).restored = true;
+    else if (m_bDecided)
+        // The set stays as it was: what it is is looked at again.
+        m_Decided = save_set::DecideFolder(LookAtFolder(true));
 }
 
 void cPlayer::LoadIslandOfSave(cIsland* island, int from)
 {
     // That island is read as its own save's.
-    const uint32_t own = m_uSetStamp;
-    m_uSetStamp = from == -2 ? 0 : save_set::SavedStamp(GetProfilePath(from));
     if (from == -2)
         island->LoadPlayerFile(vek::filename());
     else
         island->Load(from);
-    m_uSetStamp = own;
 }
 
 bool cPlayer::SaveGame(int slot)

@@ -114,22 +114,12 @@ public:
     vek::filename GetSetFileForWriting(int slot, const char* name) const;
     // The stamp the files of the save in hand share (0: none known).
     uint32_t GetSetStamp() const { return m_uSetStamp; }
-    // A mark read from "level.dat" or "island.dat" that shows the file
-    // belongs to another save than the "save.dat" loaded.
-    bool IsForeignMark(uint32_t stamp) const { return m_uSetStamp != 0 && stamp != 0 && stamp != m_uSetStamp; }
-    // Whether every file of the save in hand was written with its mark:
-    // SaveGame marks all three, so one of them without a mark does not
-    // belong with its "save.dat". An older save marked afterwards carries
-    // its mark on "save.dat" alone (false).
-    bool IsSetMarkedWhole() const { return m_bSetMarkedWhole || m_bCheckedProfile; }
-    // Whether the save in hand's "save.dat" carries a checksum: every file
-    // of its set then carries one (SaveGame writes them so).
-    // In a checked profile every file carries one, whatever its "save.dat".
-    bool IsSetChecked() const { return m_bSetChecked || m_bCheckedProfile; }
-    // Whether the slot's save holds the level field it was written with: the
-    // game in play of a level, read whole from a checked profile. Its
-    // "level.dat" missing is then a loss to tell, not a field never saved.
-    bool ExpectsField(int slot) const;
+    // What the slot's "save.dat" says of its other files, as the folder's
+    // decision for the load in progress has it (outside a load, as the
+    // folder is now): the readers of "level.dat" and "island.dat" judge
+    // their file's mark by it (save_set::JudgePart), and a field file the
+    // game in play was written with is a loss when missing.
+    save_set::cSetFacts SetFacts(int slot) const;
     // A damaged part of the slot's save ("level.dat", "island.dat") is
     // logged once in a run until the slot is saved again, the same bytes
     // read again (the profile made current again, the level continued)
@@ -295,8 +285,10 @@ private:
     // it nor any save of the profile is written over.
     bool m_bPlayerRefused = false;
     uint32_t m_uSetStamp = 0;
-    bool m_bSetMarkedWhole = false;
-    bool m_bSetChecked = false;
+    // The folder's decision while LoadGame runs (taken before it changes
+    // any file, and again when a change it decided could not be made).
+    mutable save_set::cFolderDecision m_Decided;
+    mutable bool m_bDecided = false;
     // The game in play on disk was last found not whole (missing, damaged,
     // dropped) rather than read or written whole: it is not offered to
     // continue.

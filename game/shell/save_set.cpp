@@ -1055,6 +1055,28 @@ struct cSetFound {
     bool kept = false;  // a damaged file of it is kept as ".bad"
 };
 
+// Whether the layout a mark names is today's: a layout no game wrote is
+// read as today's (its files were written together).
+bool IsTodaysLayout(float version)
+{
+    const bool known = version >= 0.6f - 1e-4f && version <= kTodaysLayout + 1e-4f;
+    return !known || version >= kTodaysLayout - 1e-4f;
+}
+
+// What the save's "save.dat" says of its other files.
+cSetFacts FactsOf(const cSaveLook& s, int slot, bool checked, int continueLevel)
+{
+    cSetFacts facts;
+    const bool marked = s.save.entry == eEntry::e_file && IsMarked(s.save.mark) && !LacksTodaysMark(s.save.mark, checked);
+    const bool writtenWhole = marked && IsTodaysLayout(s.save.version);
+    facts.stamp = marked ? s.save.stamp : 0;
+    facts.markedWhole = writtenWhole || checked;
+    facts.checked = (writtenWhole && s.save.mark == eMark::e_checked) || checked;
+    facts.expectsIsland = checked && facts.stamp != 0;
+    facts.expectsField = slot == -1 && facts.expectsIsland && continueLevel >= 0;
+    return facts;
+}
+
 cSetFound FindSet(const cSaveLook& s, int slot, bool checked, uint32_t playStamp, int continueLevel, int progress)
 {
     cSetFound found;
@@ -1068,7 +1090,7 @@ cSetFound FindSet(const cSaveLook& s, int slot, bool checked, uint32_t playStamp
         return found;
     }
     const bool marked = IsMarked(s.save.mark) && !LacksTodaysMark(s.save.mark, checked);
-    const bool writtenWhole = marked && s.save.version >= kTodaysLayout - 1e-4f;
+    const bool writtenWhole = marked && IsTodaysLayout(s.save.version);
     if (slot == -1 && marked && !PairsWithProgress(playStamp, s.save.stamp, writtenWhole)) {
         found.state = eSetState::e_foreign;
         found.kept = true;
@@ -1080,25 +1102,32 @@ cSetFound FindSet(const cSaveLook& s, int slot, bool checked, uint32_t playStamp
         return found;
     }
     found.saveWhole = true;
-    const uint32_t stamp = marked ? s.save.stamp : 0;
+    const cSetFacts facts = FactsOf(s, slot, checked, continueLevel);
     for (const cFileLook* part : {&s.level, &s.island}) {
         if (part->entry == eEntry::e_notAFile) found.partRefused = true;
         if (part->entry != eEntry::e_file) continue;
-        const bool foreign = stamp != 0 && IsMarked(part->mark) && part->stamp != stamp;
-        if (part->mark == eMark::e_damaged || LacksTodaysMark(part->mark, checked) || foreign) {
+        if (part->mark == eMark::e_damaged || JudgePart(facts, part->mark, part->stamp) != ePartFault::e_ofTheSet) {
             found.partDamaged = true;
             found.kept = true;
             if (part == &s.island) found.islandLost = true;
         }
     }
     // The parts of a save of a checked profile read whole: gone, they are lost.
-    if (checked && stamp != 0 && !s.island.IsThere()) found.partDamaged = found.islandLost = true;
-    if (slot == -1 && checked && stamp != 0 && continueLevel >= 0 && !s.level.IsThere()) found.partDamaged = true;
+    if (facts.expectsIsland && !s.island.IsThere()) found.partDamaged = found.islandLost = true;
+    if (facts.expectsField && !s.level.IsThere()) found.partDamaged = true;
     found.state = found.partRefused ? eSetState::e_refused : found.partDamaged ? eSetState::e_damaged : eSetState::e_whole;
     return found;
 }
 
 } // namespace
+
+ePartFault JudgePart(const cSetFacts& set, eMark mark, uint32_t stamp)
+{
+    if (IsMarked(mark) && set.stamp != 0 && stamp != 0 && stamp != set.stamp) return ePartFault::e_otherSave;
+    if (!IsMarked(mark) && mark != eMark::e_damaged && set.markedWhole) return ePartFault::e_noMark;
+    if (mark != eMark::e_checked && mark != eMark::e_damaged && set.checked) return ePartFault::e_noChecksum;
+    return ePartFault::e_ofTheSet;
+}
 
 cFolderDecision DecideFolder(const cFolderLook& look)
 {
@@ -1139,6 +1168,9 @@ cFolderDecision DecideFolder(const cFolderLook& look)
     // The game in play.
     const cSetFound play = FindSet(look.gameInPlay, -1, checked, d.playStamp, d.continueLevel, d.progressLevel);
     d.gameInPlay.state = play.state;
+    // A game in play of another moment is moved aside: nothing of it is read.
+    if (play.state != eSetState::e_foreign) d.gameInPlay.facts = FactsOf(look.gameInPlay, -1, checked, d.continueLevel);
+    else d.gameInPlay.facts.markedWhole = d.gameInPlay.facts.checked = checked;
     d.gameInPlay.islandLost = play.islandLost;
     d.gameInPlayPairs = play.saveWhole;
     if (play.state == eSetState::e_foreign) {
@@ -1176,6 +1208,7 @@ cFolderDecision DecideFolder(const cFolderLook& look)
             f.state = eSetState::e_putBack;
             f.saveWhole = SaveReadsWhole(look.newest, checked);
             set.state = f.state;
+            set.facts = FactsOf(look.newest, slot, checked, d.continueLevel);
             set.notice = e_noticeRestored;
             for (const char* name : {"save.dat", "level.dat", "island.dat"})
                 if (s.save.IsThere() || s.level.IsThere() || s.island.IsThere())
@@ -1184,6 +1217,7 @@ cFolderDecision DecideFolder(const cFolderLook& look)
         }
         f = FindSet(s, slot, checked, d.playStamp, d.continueLevel, d.progressLevel);
         set.state = f.state;
+        set.facts = FactsOf(s, slot, checked, d.continueLevel);
         set.islandLost = f.islandLost;
         if (f.state == eSetState::e_damaged)
             for (const char* name : {"save.dat", "level.dat", "island.dat"})

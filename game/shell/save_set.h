@@ -399,8 +399,29 @@ enum class eSetState {
     e_foreign,   // the game in play of another moment than the progress: moved aside, unread
     e_refused,   // its "save.dat" is no file that can be read: left as it is, never written over
 };
+// What the readers of a set's other files ("level.dat", "island.dat") go
+// by: what its "save.dat" says of the set.
+struct cSetFacts {
+    uint32_t stamp = 0;          // the stamp every file of the set carries (0: none to match)
+    bool markedWhole = false;    // each of its files carries a mark (today's game wrote them together)
+    bool checked = false;        // each of its files carries today's mark, with its checksum
+    bool expectsField = false;   // the game in play of a level: its "level.dat" was written with it
+    bool expectsIsland = false;  // its "island.dat" was written with it
+};
+// Why a set's file is not that set's part (e_ofTheSet: it is, as far as
+// its mark goes). A mark whose checksum does not match is damaged of its
+// own, before any of these.
+enum class ePartFault {
+    e_ofTheSet,
+    e_otherSave,  // its mark is another save's
+    e_noMark,     // it lacks the mark its "save.dat" has
+    e_noChecksum, // it lacks the checksum its "save.dat" has
+};
+ePartFault JudgePart(const cSetFacts& set, eMark mark, uint32_t stamp);
+
 struct cSetDecision {
     eSetState state = eSetState::e_none;
+    cSetFacts facts;          // what its "save.dat" says of its other files
     bool islandLost = false;  // its island damaged or gone beside a save.dat read whole
     // The save whose island, funds and upgrades come back with it (-1 the
     // game in play, -2 none: a fresh island and the awards alone).

@@ -112,8 +112,9 @@ public:
     virtual bool Save(int slot);
     // The player's file: the records applied, the houses updated and the
     // people placed. False when the file is damaged (a kind other than 3 or
-    // 4 also skips the houses and the people).
-    bool LoadPlayerFile(const vek::filename& file);
+    // 4 also skips the houses and the people). Its mark is judged as the
+    // file of the slot's save (-1: the game in play).
+    bool LoadPlayerFile(const vek::filename& file, int slot = -1);
     bool ApplyPlayerRecords(vek::cBitStream& stream, const vek::string& file);
     bool SavePlayerFile(const vek::filename& file);
     void WritePlayerRecords(vek::cBitStream& stream) const;

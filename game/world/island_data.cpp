@@ -223,7 +223,7 @@ void cIsland::Load(int slot)
     if (vek::platform::PathExists(vek::platform::ToNativePath(file.path))) vek::cDataManager::ReadBinary(&bytes, file);
     const uint32_t bytesKey = save_set::BytesKey(bytes);
     m_bQuietLoad = player->WasPartDamageLogged(slot, "island.dat", bytesKey);
-    LoadPlayerFile(file);
+    LoadPlayerFile(file, slot);
     m_bQuietLoad = false;
     if (m_strRefusedFile == file.path) player->NoteSetPartRefused(slot);
     if (m_strDamagedFile == file.path) {
@@ -232,7 +232,7 @@ void cIsland::Load(int slot)
     }
 }
 
-bool cIsland::LoadPlayerFile(const vek::filename& file)
+bool cIsland::LoadPlayerFile(const vek::filename& file, int slot)
 {
     ClearBuildings();
     LoadGlobal();
@@ -253,21 +253,23 @@ bool cIsland::LoadPlayerFile(const vek::filename& file)
     const cPlayer* player = Player();
     const save_set::eMark mark =
         result == vek::cDataManager::Ok ? save_set::TakeMark(stream, &stamp, &version) : save_set::eMark::e_none;
-    const bool marked = save_set::IsMarked(mark);
+    // Its save wrote it with a mark (and a checksum) of that save: one cut
+    // off, another save's, or a file put in its place is not that save's island.
+    const save_set::ePartFault fault = result == vek::cDataManager::Ok && player && mark != save_set::eMark::e_damaged
+                                           ? save_set::JudgePart(player->SetFacts(slot), mark, stamp)
+                                           : save_set::ePartFault::e_ofTheSet;
     if (mark == save_set::eMark::e_damaged) {
         // Damaged as a whole: nothing of it is read.
         LoadWarning(m_bQuietLoad, "Load: %s is damaged: its checksum does not match; the island starts afresh\n", file.path);
         m_strDamagedFile = file.path;
-    } else if (marked && player && player->IsForeignMark(stamp)) {
+    } else if (fault == save_set::ePartFault::e_otherSave) {
         LoadWarning(m_bQuietLoad, "Load: %s belongs to another save than save.dat; the island starts afresh\n",
                         file.path);
         m_strDamagedFile = file.path;
-    } else if (result == vek::cDataManager::Ok && !marked && player && player->IsSetMarkedWhole()) {
-        // Its save wrote it with a mark: one cut off (or a file put in its
-        // place) is not that save's island.
+    } else if (fault == save_set::ePartFault::e_noMark) {
         LoadWarning(m_bQuietLoad, "Load: %s lacks the mark its save.dat has; the island starts afresh\n", file.path);
         m_strDamagedFile = file.path;
-    } else if (result == vek::cDataManager::Ok && mark != save_set::eMark::e_checked && player && player->IsSetChecked()) {
+    } else if (fault == save_set::ePartFault::e_noChecksum) {
         LoadWarning(m_bQuietLoad, "Load: %s lacks the checksum its save.dat has; the island starts afresh\n", file.path);
         m_strDamagedFile = file.path;
     } else if (result == vek::cDataManager::Ok) {

@@ -258,22 +258,24 @@ bool cLevel::Load(int slot)
             uint32_t stamp = 0;
             float version = 0.0f;
             const save_set::eMark mark = haveFile ? save_set::TakeMark(stream, &stamp, &version) : save_set::eMark::e_none;
-            const bool marked = save_set::IsMarked(mark);
             // Damaged as a whole (nothing of it is read), another save's
             // field, or one whose mark or checksum was cut off (its save
             // wrote it with them): the "save.dat" loaded would not match it.
-            if (mark == save_set::eMark::e_damaged)
+            const save_set::cSetFacts set = player->SetFacts(slot);
+            if (mark == save_set::eMark::e_damaged) {
                 foreign = "its checksum does not match";
-            else if (marked && player->IsForeignMark(stamp))
-                foreign = "it belongs to another save than save.dat";
-            else if (haveFile && !marked && player->IsSetMarkedWhole())
-                foreign = "it lacks the mark its save.dat has";
-            else if (haveFile && mark != save_set::eMark::e_checked && player->IsSetChecked())
-                foreign = "it lacks the checksum its save.dat has";
+            } else if (haveFile) {
+                switch (save_set::JudgePart(set, mark, stamp)) {
+                case save_set::ePartFault::e_otherSave: foreign = "it belongs to another save than save.dat"; break;
+                case save_set::ePartFault::e_noMark: foreign = "it lacks the mark its save.dat has"; break;
+                case save_set::ePartFault::e_noChecksum: foreign = "it lacks the checksum its save.dat has"; break;
+                case save_set::ePartFault::e_ofTheSet: break;
+                }
+            }
             if (foreign) haveFile = false;
             // The game in play of a level was saved with its field: its
             // file gone is a loss, not a field never written.
-            if (result == vek::cDataManager::FileNotFound && player->ExpectsField(slot)) foreign = "it is missing";
+            if (result == vek::cDataManager::FileNotFound && set.expectsField) foreign = "it is missing";
         }
     }
     vek::string problem;

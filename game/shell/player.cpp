@@ -736,22 +736,6 @@ cPlayer::ePlayerRead cPlayer::ReadPlayerFile(const vek::filename& file, vek::str
     return e_readDamaged;
 }
 
-namespace {
-
-// The winner's bytes written over the other file of the pair, so that both
-// hold the moment the profile is read as. False (and a warning) when it
-// could not be written.
-bool CopyProgressFile(const vek::filename& from, const vek::filename& to)
-{
-    vek::cBitStream bytes;
-    if (vek::cDataManager::ReadBinary(&bytes, from) != vek::cDataManager::Ok) return false;
-    if (vek::cDataManager::WriteBinary(&bytes, to) == vek::cDataManager::Ok) return true;
-    vek::LogWarning(kSender, "%s could not be written again from %s\n", to.path, from.GetFile());
-    return false;
-}
-
-} // namespace
-
 save_set::cFolderLook cPlayer::LookAtFolder(bool loaded) const
 {
     if (m_strFolder.empty()) return save_set::cFolderLook();
@@ -897,15 +881,14 @@ bool cPlayer::LoadPlayer()
         // player is to hear is on disk before any file changes for it.
         if (decision.tell == save_set::eProgressTell::e_dropped) NoteUntold(e_noticeDamaged);
         if (decision.tell == save_set::eProgressTell::e_restored) NoteUntold(e_noticeRestored);
-        bool aside = true;
         // Said to be kept only where a copy of it was: a link to a device
         // or in a loop has no bytes to keep, and goes aside as the link.
         const bool there = save_set::IsThere(lostFile);
-        if (decision.loser == save_set::eLoserFate::e_keep) save_set::KeepAsBad(lostFile);
-        if (decision.loser == save_set::eLoserFate::e_moveAside) aside = save_set::MoveAsideAsBad(lostFile, kSender);
+        const size_t done = save_set::ApplyFiles(
+            folder, save_set::ProgressFiles(decision, stateOf(read.read), stateOf(copyRead.read)), kSender);
         const bool kept = there && (decision.loser == save_set::eLoserFate::e_keep
                                         ? save_set::WasKeptAsBad(lostFile)
-                                        : decision.loser == save_set::eLoserFate::e_moveAside && aside);
+                                        : decision.loser == save_set::eLoserFate::e_moveAside && done > 0);
         if (decision.tell != save_set::eProgressTell::e_none) {
             vek::string what = lost.read == e_readOk         ? vek::string("of another moment than ") + wonFile.GetFile()
                                : lost.read == e_readDamaged  ? "damaged: " + lost.why.substr(0, lost.why.find("; "))
@@ -915,7 +898,6 @@ bool cPlayer::LoadPlayer()
             if (kept) what += ", and the file is kept as .bad";
             vek::LogWarning(kSender, "%s is %s\n", lostFile.path, what);
         }
-        if (decision.rewrite && aside) CopyProgressFile(wonFile, lostFile);
         return true;
     }
 
@@ -928,9 +910,17 @@ bool cPlayer::LoadPlayer()
     }
     // A copy that is no file goes aside whatever becomes of the profile, so
     // that the next save writes it again (what it held is told with
-    // "player.dat").
-    if (stateOf(copyRead.read) == save_set::eFileState::e_notAFile && save_set::MoveAsideAsBad(copy, kSender))
-        vek::LogWarning(kSender, "%s is not a file that can be read, and is kept as .bad\n", copy.path);
+    // "player.dat"); a damaged "player.dat" is kept. Done once what the
+    // player is to hear of them is on disk.
+    const auto applyPair = [&] {
+        const std::vector<save_set::cFileAction> actions =
+            save_set::ProgressFiles(decision, stateOf(read.read), stateOf(copyRead.read));
+        const size_t done = save_set::ApplyFiles(folder, actions, kSender);
+        for (size_t i = 0; i < done; ++i)
+            if (actions[i].fate == save_set::eFileFate::e_moveAside)
+                vek::LogWarning(kSender, "%s is not a file that can be read, and is kept as .bad\n",
+                                vek::AppendPath(folder, actions[i].name).path);
+    };
     if (read.read == e_readMissing) {
         // A game in play without the progress it was saved with: the
         // profile starts as a new one, and nothing of that game may be
@@ -941,6 +931,7 @@ bool cPlayer::LoadPlayer()
             vek::LogWarning(kSender, "%s is missing; the profile keeps its defaults\n", file.path);
         // The player hears that the profile was not read.
         m_bPlayerDamaged = true;
+        applyPair();
         return false;
     }
     vek::string why = read.why;
@@ -962,6 +953,7 @@ bool cPlayer::LoadPlayer()
     // The file is kept as it is beside the next one written, and so is the
     // game in play its lost level to continue names.
     NoteSetPartDamaged(-1, file);
+    applyPair();
     m_Saved = TakeProgress();
     return true;
 }
@@ -970,18 +962,10 @@ bool cPlayer::DropGameInPlay(const vek::filename& folder, const char* why)
 {
     vek::LogWarning(kSender, "%s: the game in play is not read (%s); it starts afresh and its files are kept as .bad\n",
                     vek::AppendPath(folder, "save.dat").path, why);
-    save_set::KeepAsBad(vek::AppendPath(folder, "player.dat"));
-    // "save.dat" goes last: a program ended part-way still finds it beside
-    // the progress it does not belong with, and drops the rest next time.
-    bool moved = true;
-    for (const char* name : {"island.dat", "level.dat", "save.dat"})
-        if (!save_set::MoveAsideAsBad(vek::AppendPath(folder, name), kSender)) {
-            moved = false;
-            break;
-        }
     // Told once, and the next save writes a whole new set.
     NoteSetPartDamaged(-1);
-    return moved;
+    const std::vector<save_set::cFileAction> actions = save_set::SetAsideGameInPlay();
+    return save_set::ApplyFiles(folder, actions, kSender) == actions.size();
 }
 
 namespace {

@@ -1121,6 +1121,60 @@ cSetFound FindSet(const cSaveLook& s, int slot, bool checked, uint32_t playStamp
 
 } // namespace
 
+std::vector<cFileAction> ProgressFiles(const cProgressDecision& decision, eFileState file, eFileState copy)
+{
+    std::vector<cFileAction> actions;
+    if (decision.read == eProgressPick::e_none) {
+        if (copy == eFileState::e_notAFile && file != eFileState::e_notAFile)
+            actions.push_back({kPlayerCopy, eFileFate::e_moveAside, ""});
+        if (file == eFileState::e_damaged) actions.push_back({"player.dat", eFileFate::e_keep, ""});
+        return actions;
+    }
+    const bool fromFile = decision.read == eProgressPick::e_file;
+    const char* loser = fromFile ? kPlayerCopy : "player.dat";
+    if (decision.loser == eLoserFate::e_keep) actions.push_back({loser, eFileFate::e_keep, ""});
+    if (decision.loser == eLoserFate::e_moveAside) actions.push_back({loser, eFileFate::e_moveAside, ""});
+    if (decision.rewrite) actions.push_back({loser, eFileFate::e_writeAgain, fromFile ? "player.dat" : kPlayerCopy});
+    return actions;
+}
+
+std::vector<cFileAction> SetAsideGameInPlay()
+{
+    std::vector<cFileAction> actions{{"player.dat", eFileFate::e_keep, ""}};
+    for (const char* name : {"island.dat", "level.dat", "save.dat"}) actions.push_back({name, eFileFate::e_moveAside, ""});
+    return actions;
+}
+
+std::vector<cFileAction> KeepSet(int slot)
+{
+    const std::string in = slot >= 0 ? std::to_string(slot) + "/" : std::string();
+    std::vector<cFileAction> actions;
+    for (const char* name : {"save.dat", "level.dat", "island.dat"}) actions.push_back({in + name, eFileFate::e_keep, ""});
+    return actions;
+}
+
+size_t ApplyFiles(const vek::filename& folder, const std::vector<cFileAction>& actions, const char* sender)
+{
+    size_t done = 0;
+    for (const cFileAction& action : actions) {
+        const vek::filename file = vek::AppendPath(folder, action.name);
+        if (action.fate == eFileFate::e_keep) {
+            KeepAsBad(file);
+        } else if (action.fate == eFileFate::e_moveAside) {
+            if (!MoveAsideAsBad(file, sender)) break;
+        } else {
+            vek::cBitStream bytes;
+            if (vek::cDataManager::ReadBinary(&bytes, vek::AppendPath(folder, action.from)) != vek::cDataManager::Ok) break;
+            if (vek::cDataManager::WriteBinary(&bytes, file) != vek::cDataManager::Ok) {
+                vek::LogWarning(sender, "%s could not be written again from %s\n", file.path, action.from);
+                break;
+            }
+        }
+        ++done;
+    }
+    return done;
+}
+
 ePartFault JudgePart(const cSetFacts& set, eMark mark, uint32_t stamp)
 {
     if (IsMarked(mark) && set.stamp != 0 && stamp != 0 && stamp != set.stamp) return ePartFault::e_otherSave;
@@ -1141,7 +1195,7 @@ cFolderDecision DecideFolder(const cFolderLook& look)
     const cProgressFile copy = ProgressFileOf(look.copy);
     d.progress = DecideProgressFiles(file, copy, PairingStamp(look));
     const bool fromFile = d.progress.read == eProgressPick::e_file;
-    const char* loserName = fromFile ? kPlayerCopy : "player.dat";
+    d.files = ProgressFiles(d.progress, file.state, copy.state);
     size_t medals = 0;
     if (d.progress.read != eProgressPick::e_none) {
         const cProgressLook& won = fromFile ? look.player : look.copy;
@@ -1149,13 +1203,6 @@ cFolderDecision DecideFolder(const cFolderLook& look)
         d.progressLevel = won.progress;
         d.continueLevel = won.continueLevel;
         medals = won.medals;
-        if (d.progress.loser == eLoserFate::e_keep) d.files.push_back({loserName, eFileFate::e_keep});
-        if (d.progress.loser == eLoserFate::e_moveAside) d.files.push_back({loserName, eFileFate::e_moveAside});
-        if (d.progress.rewrite) d.files.push_back({loserName, eFileFate::e_writeAgain});
-    } else {
-        // A copy that is no file goes aside whatever becomes of the profile.
-        if (copy.state == eFileState::e_notAFile) d.files.push_back({kPlayerCopy, eFileFate::e_moveAside});
-        if (file.state == eFileState::e_damaged) d.files.push_back({"player.dat", eFileFate::e_keep});
     }
 
     if (look.loaded) {
@@ -1173,14 +1220,9 @@ cFolderDecision DecideFolder(const cFolderLook& look)
     else d.gameInPlay.facts.markedWhole = d.gameInPlay.facts.checked = checked;
     d.gameInPlay.islandLost = play.islandLost;
     d.gameInPlayPairs = play.saveWhole;
-    if (play.state == eSetState::e_foreign) {
-        d.files.push_back({"player.dat", eFileFate::e_keep});
-        // "save.dat" last: a program ended part-way finds it still beside
-        // the progress it does not belong with.
-        for (const char* name : {"island.dat", "level.dat", "save.dat"}) d.files.push_back({name, eFileFate::e_moveAside});
-    }
-    if (play.state == eSetState::e_damaged)
-        for (const char* name : {"save.dat", "level.dat", "island.dat"}) d.files.push_back({name, eFileFate::e_keep});
+    const auto add = [&d](const std::vector<cFileAction>& actions) { d.files.insert(d.files.end(), actions.begin(), actions.end()); };
+    if (play.state == eSetState::e_foreign) add(SetAsideGameInPlay());
+    if (play.state == eSetState::e_damaged) add(KeepSet(-1));
     // A waiting win is whole or gone.
     cSetParts parts;
     parts.winWaits = play.saveWhole && d.continueLevel >= 0 &&
@@ -1210,18 +1252,14 @@ cFolderDecision DecideFolder(const cFolderLook& look)
             set.state = f.state;
             set.facts = FactsOf(look.newest, slot, checked, d.continueLevel);
             set.notice = e_noticeRestored;
-            for (const char* name : {"save.dat", "level.dat", "island.dat"})
-                if (s.save.IsThere() || s.level.IsThere() || s.island.IsThere())
-                    d.files.push_back({std::to_string(slot) + "/" + name, eFileFate::e_keep});
+            if (s.IsThere()) add(KeepSet(slot));
             continue;
         }
         f = FindSet(s, slot, checked, d.playStamp, d.continueLevel, d.progressLevel);
         set.state = f.state;
         set.facts = FactsOf(s, slot, checked, d.continueLevel);
         set.islandLost = f.islandLost;
-        if (f.state == eSetState::e_damaged)
-            for (const char* name : {"save.dat", "level.dat", "island.dat"})
-                d.files.push_back({std::to_string(slot) + "/" + name, eFileFate::e_keep});
+        if (f.state == eSetState::e_damaged) add(KeepSet(slot));
         cNoticeFacts facts;
         facts.damagedKept = f.kept || f.state == eSetState::e_refused;
         facts.lost = f.state == eSetState::e_missing;

@@ -433,7 +433,28 @@ enum class eFileFate { e_keep, e_moveAside, e_writeAgain };
 struct cFileAction {
     std::string name;  // in the profile's folder: "player.bak", "3/save.dat"
     eFileFate fate = eFileFate::e_keep;
+    std::string from;  // written again: the file whose bytes it takes
 };
+// What is done with the two progress files, as the pair's decision has
+// it, before the profile is read: the other file kept or moved aside, and
+// written again from the one read. Neither read: a copy that is no file
+// goes aside (the next save writes it again), a damaged "player.dat" is
+// kept; nothing is changed of a profile whose "player.dat" is no file that
+// can be read.
+std::vector<cFileAction> ProgressFiles(const cProgressDecision& decision, eFileState file, eFileState copy);
+// A game in play of another moment than the progress goes aside unread:
+// "player.dat" kept, its set moved aside, "save.dat" last (a program
+// ended part-way still finds it beside the progress it does not belong
+// with, and drops the rest next time).
+std::vector<cFileAction> SetAsideGameInPlay();
+// A damaged set's files kept before anything writes over them (`slot` -1:
+// the game in play).
+std::vector<cFileAction> KeepSet(int slot);
+// The actions done in order in the profile's folder, up to the first that
+// could not be done (those after it rely on it: nothing is written again
+// at a name that could not be moved aside, and "save.dat" is moved last).
+// How many were done (keeping a file that is not there is done).
+size_t ApplyFiles(const vek::filename& folder, const std::vector<cFileAction>& actions, const char* sender);
 struct cFolderDecision {
     bool checkedProfile = false;
     // A journal of a conversion that ended (or beside the copy, which is

@@ -1197,15 +1197,9 @@ int cPlayer::RestoreEarned(int slot, const save_set::cFolderDecision& decided)
         from = k;
         return true;
     };
-    // The save the folder's decision names; the order is walked only when
-    // it names none, or what it names no longer reads whole (a file of it
-    // changed since the folder was looked at).
-    const int named = SetOf(decided, slot).restoreFrom;
-    if (named < -1 || !take(named)) {
-        const bool gameInPlayWhole = !Found(-1).damagedSet && !Found(-1).refusedSet && !IsGameRefused(-1);
-        for (int k : save_set::RestoreOrder(slot, m_iProgress, m_Saved.continueLevel, gameInPlayWhole, kLevelCount))
-            if (take(k)) break;
-    }
+    // The save the folder's decision names (none: a fresh island).
+    const int named = SetOf(decided, slot).restoreIfLost;
+    if (named >= -1) take(named);
     TakeEarnedAwards(*this, won);
     if (from >= 0)
         vek::LogText(kSender, "The profile %s holds what it earned: the island as the save of level %i has it\n",
@@ -1377,7 +1371,7 @@ bool cPlayer::LoadGame(int slot)
     // The island's file of a save that read whole, gone from a checked
     // profile: a loss to tell, as a damaged one is.
     const vek::filename islandFile = vek::AppendPath(folder, "island.dat");
-    if (island && from == slot && !folder.empty() && !IsGameRefused(slot) && m_bCheckedProfile && m_uSetStamp != 0 &&
+    if (island && from == slot && !folder.empty() && !IsGameRefused(slot) && SetFacts(slot).expectsIsland &&
         !vek::platform::PathExists(vek::platform::ToNativePath(islandFile.path))) {
         if (!Found(slot).damageLogged) {
             Mark(slot).damageLogged = true;
@@ -1448,7 +1442,7 @@ bool cPlayer::SaveGame(int slot)
     // it, so each is kept before the set is written over.
     const bool keepSet = Found(slot).damagedSet;
     if (keepSet) {
-        for (const char* name : {"save.dat", "level.dat", "island.dat"}) save_set::KeepAsBad(vek::AppendPath(folder, name));
+        save_set::ApplyFiles(GetProfilePath(-1), save_set::KeepSet(slot), kSender);
         // The progress of the game in play is written again with it (its
         // level to continue, say): the one read is kept too.
         if (slot == -1 && !m_bPlayerKept) save_set::KeepAsBad(vek::AppendPath(folder, "player.dat"));

@@ -1283,9 +1283,12 @@ cFolderDecision DecideFolder(const cFolderLook& look)
         if (state == eSetState::e_missing) return slot == -1 ? d.progressLevel > 0 : slot > 0;
         return true;
     };
-    if (needsRestore(-1, play.state, play.islandLost) || d.winGivenUp) d.gameInPlay.restoreFrom = restoreFrom(-1);
-    for (auto& [slot, set] : d.saves)
-        if (needsRestore(slot, set.state, set.islandLost)) set.restoreFrom = restoreFrom(slot);
+    d.gameInPlay.restoreIfLost = restoreFrom(-1);
+    if (needsRestore(-1, play.state, play.islandLost) || d.winGivenUp) d.gameInPlay.restoreFrom = d.gameInPlay.restoreIfLost;
+    for (auto& [slot, set] : d.saves) {
+        set.restoreIfLost = restoreFrom(slot);
+        if (needsRestore(slot, set.state, set.islandLost)) set.restoreFrom = set.restoreIfLost;
+    }
 
     // The one notice of the game in play.
     cNoticeFacts facts;

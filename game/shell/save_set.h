@@ -426,6 +426,9 @@ struct cSetDecision {
     // The save whose island, funds and upgrades come back with it (-1 the
     // game in play, -2 none: a fresh island and the awards alone).
     int restoreFrom = -2;
+    // The one that would, should its reading find more of it lost than
+    // its files' marks show (a value out of range, say).
+    int restoreIfLost = -2;
     int notice = e_noticeNone;  // a level's own notice, told as that level starts
 };
 // What is done with one file before anything is read.

@@ -536,7 +536,7 @@ vek::cBitStream cPlayer::PlayerBytes(float version) const
 
 bool cPlayer::IsSetDamaged(int slot) const { return Found(slot).damagedSet; }
 
-bool cPlayer::IsGameRefused(int slot) const { return m_bPlayerRefused || Found(slot).refused; }
+bool cPlayer::IsGameRefused(int slot) const { return m_eProgressFile == e_progressRefused || Found(slot).refused; }
 
 bool cPlayer::HasGameToContinue() const
 {
@@ -629,7 +629,7 @@ cPlayer::eLoadNotice cPlayer::TakeLoadNotice(int slot)
     }
     if (m_bNoticeGiven) return e_noticeNone;
     facts.refused = IsGameRefused(-1) || Found(-1).refusedSet;
-    facts.damagedKept = m_bPlayerDamaged || (Found(-1).damagedSet && Found(-1).freshKept);
+    facts.damagedKept = m_eProgressFile == e_progressDamaged || (Found(-1).damagedSet && Found(-1).freshKept);
     facts.lost = Found(-1).damagedSet && Found(-1).freshDamage;
     // One raised before the files were changed for it (mended on disk
     // since, or left by a program ended before it showed).
@@ -845,7 +845,7 @@ bool cPlayer::LoadPlayer()
                         file.path, vek::Formatted("%g", static_cast<double>(read.version)));
         save_set::KeepAsBad(file);
         save_set::KeepAsBad(vek::AppendPath(folder, "save.dat"));
-        m_bPlayerRefused = true;
+        m_eProgressFile = e_progressRefused;
         return false;
     }
     if (read.read == e_readFailed) return false;
@@ -905,7 +905,7 @@ bool cPlayer::LoadPlayer()
         // Something is there: it is never written over with a fresh profile.
         vek::LogWarning(kSender, "%s exists but cannot be read; the profile is not loaded and the file is kept\n",
                         file.path);
-        m_bPlayerRefused = true;
+        m_eProgressFile = e_progressRefused;
         return false;
     }
     // A copy that is no file goes aside whatever becomes of the profile, so
@@ -930,7 +930,7 @@ bool cPlayer::LoadPlayer()
         else
             vek::LogWarning(kSender, "%s is missing; the profile keeps its defaults\n", file.path);
         // The player hears that the profile was not read.
-        m_bPlayerDamaged = true;
+        m_eProgressFile = e_progressDamaged;
         applyPair();
         return false;
     }
@@ -949,7 +949,7 @@ bool cPlayer::LoadPlayer()
         m_fUnmarkedVersion = read.version;
     }
     m_uPlayStamp = read.stamp;
-    m_bPlayerDamaged = true;
+    m_eProgressFile = e_progressDamaged;
     // The file is kept as it is beside the next one written, and so is the
     // game in play its lost level to continue names.
     NoteSetPartDamaged(-1, file);
@@ -1038,7 +1038,7 @@ bool cPlayer::ConvertGameInPlay(const vek::filename& folder, int part)
     if (m_bCheckedProfile) return true;
     // A game in play found damaged or refused, or beside a "player.dat"
     // that could not be read, is not vouched for: it stays as it is.
-    if (m_bPlayerDamaged || IsGameRefused(-1) || Found(-1).damagedSet || Found(-1).refusedSet) return true;
+    if (m_eProgressFile == e_progressDamaged || IsGameRefused(-1) || Found(-1).damagedSet || Found(-1).refusedSet) return true;
     const cOlderPart save = ReadOlderPart(vek::AppendPath(folder, "save.dat"));
     if (save.mark == save_set::eMark::e_damaged) return true;
     const bool saveMarked = save_set::IsMarked(save.mark);
@@ -1064,7 +1064,7 @@ bool cPlayer::SavePlayer()
 {
     const vek::filename folder = GetProfilePath(-1);
     if (folder.empty()) return false;
-    if (m_bPlayerRefused) {
+    if (m_eProgressFile == e_progressRefused) {
         vek::LogWarning(kSender, "%s is not written: the file there was refused and is kept\n",
                         vek::AppendPath(folder, "player.dat").path);
         return false;
@@ -1086,13 +1086,12 @@ bool cPlayer::SavePlayer()
     // is that save's (the game's teardown puts back what was not saved).
     vek::cBitStream out = PlayerBytes(m_fUnmarkedVersion);
     save_set::AppendMark(out, m_uPlayStamp, m_fUnmarkedVersion);
-    const bool ok = WriteFile(out, folder, "player.dat", m_bPlayerDamaged);
+    const bool ok = WriteFile(out, folder, "player.dat", m_eProgressFile == e_progressDamaged);
     if (ok) {
-        if (m_bPlayerDamaged) {
-            m_bPlayerKept = true;
+        if (m_eProgressFile == e_progressDamaged) {
+            m_eProgressFile = e_progressKept;
             NoteUntold(e_noticeDamaged);
         }
-        m_bPlayerDamaged = false;
         m_Saved = TakeProgress();
         if (whole && !saveFirst) whole = ConvertGameInPlay(folder, 1);
         if (whole) {
@@ -1277,7 +1276,7 @@ bool cPlayer::LoadGame(int slot)
         // building without its price), and the game in play is not read.
         if (slot == -1 && set.state == save_set::eSetState::e_foreign) {
             m_uSetStamp = 0;
-            const char* why = m_bPlayerDamaged    ? "the progress it was saved with was not read"
+            const char* why = m_eProgressFile == e_progressDamaged ? "the progress it was saved with was not read"
                               : m_uPlayStamp == 0 ? "player.dat carries no mark of it"
                                                   : "it belongs to another save than player.dat";
             if (!DropGameInPlay(folder, why)) {
@@ -1445,7 +1444,7 @@ bool cPlayer::SaveGame(int slot)
         save_set::ApplyFiles(GetProfilePath(-1), save_set::KeepSet(slot), kSender);
         // The progress of the game in play is written again with it (its
         // level to continue, say): the one read is kept too.
-        if (slot == -1 && !m_bPlayerKept) save_set::KeepAsBad(vek::AppendPath(folder, "player.dat"));
+        if (slot == -1 && m_eProgressFile != e_progressKept) save_set::KeepAsBad(vek::AppendPath(folder, "player.dat"));
     }
     vek::cBitStream out;
     if (slot == -1) {
@@ -1540,10 +1539,10 @@ bool cPlayer::SaveGame(int slot)
     if (ok) ok = WriteFile(out, folder, "save.dat", false);
     // Mended on disk before the player heard of it (saved as another
     // profile became current): the notice still waits to be told.
-    if (ok && slot == -1 && ((keepSet && Found(-1).freshKept) || m_bPlayerDamaged)) NoteUntold(e_noticeDamaged);
+    if (ok && slot == -1 && ((keepSet && Found(-1).freshKept) || m_eProgressFile == e_progressDamaged))
+        NoteUntold(e_noticeDamaged);
     if (ok && slot == -1 && keepSet && Found(-1).freshDamage && !Found(-1).freshKept) NoteUntold(e_noticeMissing);
     if (ok && keepSet) Mark(slot).damagedSet = false;
-    if (ok && withPlayer) m_bPlayerKept = false;
     if (ok) {
         // A damage of the save written over is no longer there to tell of.
         save_set::ForgetTold(GetProfilePath(-1), slot, kSender);
@@ -1554,7 +1553,7 @@ bool cPlayer::SaveGame(int slot)
                             m_LoggedParts.end());
     }
     // A damaged "player.dat" read at the start is kept beside the new one.
-    if (ok && withPlayer && m_bPlayerDamaged) save_set::KeepAsBad(playerFile);
+    if (ok && withPlayer && m_eProgressFile == e_progressDamaged) save_set::KeepAsBad(playerFile);
     // Committed, every file of an older profile carries the mark: its
     // journal goes before the copy is put in place.
     if (ok && withCopy) save_set::EndConversion(folder);
@@ -1569,7 +1568,7 @@ bool cPlayer::SaveGame(int slot)
         if (withPlayer) {
             m_uPlayStamp = m_uSetStamp;
             m_bGameInPlayLost = false;
-            m_bPlayerDamaged = false;
+            m_eProgressFile = e_progressWhole;
             m_Saved = TakeProgress();
         }
     } else {
@@ -1597,7 +1596,7 @@ bool cPlayer::Activate()
     // The newest level's save gets its second copy when a profile saved
     // before that copy was kept (or one whose copy was lost) has none: a
     // replay in play would otherwise leave what it holds in one place only.
-    if (!m_strFolder.empty() && !m_bPlayerRefused && m_iProgress > 0)
+    if (!m_strFolder.empty() && m_eProgressFile != e_progressRefused && m_iProgress > 0)
         save_set::RenewNewestCopy(GetProfilePath(-1), m_iProgress, kSender);
     return LoadGame(-1);
 }
@@ -1694,5 +1693,5 @@ void cPlayer::DropCopiedFile()
     }
     *this = cPlayer(folderName);
     m_strName = folderName;
-    m_bPlayerRefused = true;
+    m_eProgressFile = e_progressRefused;
 }

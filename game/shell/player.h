@@ -274,16 +274,22 @@ private:
     // (0: none known); the mark "player.dat" is written with.
     uint32_t m_uPlayStamp = 0;
 
-    // Set when "player.dat" was read but held less than its own counts say
-    // (a damaged save set is marked in m_Found).
-    bool m_bPlayerDamaged = false;
-    // The damaged "player.dat" was kept as ".bad" when it was written over
-    // on its own: the game in play's save, still to keep its set, leaves
-    // that copy as it is.
-    bool m_bPlayerKept = false;
-    // "player.dat" was refused (a version this game does not know): neither
-    // it nor any save of the profile is written over.
-    bool m_bPlayerRefused = false;
+    // What became of "player.dat" as the profile was read, until it is
+    // written whole again.
+    enum eProgressFile {
+        e_progressWhole,
+        // Read damaged (held less than its own counts say, say): the
+        // profile keeps its defaults, and the file is kept at its next write.
+        e_progressDamaged,
+        // That damaged file kept as ".bad" when "player.dat" was written
+        // over on its own: the game in play's save, still to keep its set,
+        // leaves that copy as it is.
+        e_progressKept,
+        // Refused (a version this game does not know): neither it nor any
+        // save of the profile is written over.
+        e_progressRefused,
+    };
+    eProgressFile m_eProgressFile = e_progressWhole;
     uint32_t m_uSetStamp = 0;
     // The folder's decision while LoadGame runs (taken before it changes
     // any file, and again when a change it decided could not be made).

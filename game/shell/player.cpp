@@ -1213,20 +1213,7 @@ bool cPlayer::LoadGame(int slot)
 {
     Reset();
     m_uSetStamp = 0;
-    const vek::filename folder = GetProfilePath(slot);
-    const vek::filename file = vek::AppendPath(folder, "save.dat");
-    // The level field's and the island's files of a save that was
-    // interrupted: those the rename of "save.dat" committed are put in
-    // place, the others were never part of a save. A "save.dat" that cannot
-    // be read commits nothing, and nothing beside it is touched.
-    std::error_code error;
-    const std::string native = vek::platform::ToNativePath(file.path);
-    if (!folder.empty() && !IsGameRefused(slot) &&
-        (!vek::platform::PathExists(native) || std::filesystem::is_regular_file(native, error))) {
-        const uint32_t stamp = save_set::CommittedStamp(folder, m_bCheckedProfile);
-        for (const char* name : kSetFiles)
-            if (!save_set::SettlePending(vek::AppendPath(folder, name), stamp, kSender)) NoteSetPartRefused(slot);
-    }
+    SettleSetParts(slot);
     // What the folder holds, decided once before this load changes any of it.
     m_Decided = m_strFolder.empty() ? save_set::cFolderDecision() : save_set::DecideFolder(LookAtFolder(true));
     m_bDecided = true;
@@ -1239,118 +1226,153 @@ bool cPlayer::LoadGame(int slot)
         }
     } done{*this};
     const save_set::cSetDecision set = SetOf(m_Decided, slot);
+    // What the decision changes comes first; then the values are read. A
+    // save refused is neither changed nor read.
+    bool restore = false;
+    if (!m_strFolder.empty() && !IsGameRefused(slot)) {
+        restore = !ApplySetDecision(slot, set);
+        if (!restore) restore = !ReadSaveRecord(slot, set);
+    }
+    LoadSetParts(slot, restore);
+    return true;
+}
+
+void cPlayer::SettleSetParts(int slot)
+{
+    // The level field's and the island's files of a save that was
+    // interrupted: those the rename of "save.dat" committed are put in
+    // place, the others were never part of a save. A "save.dat" that cannot
+    // be read commits nothing, and nothing beside it is touched.
+    const vek::filename folder = GetProfilePath(slot);
+    if (folder.empty() || IsGameRefused(slot)) return;
+    std::error_code error;
+    const std::string native = vek::platform::ToNativePath(vek::AppendPath(folder, "save.dat").path);
+    if (vek::platform::PathExists(native) && !std::filesystem::is_regular_file(native, error)) return;
+    const uint32_t stamp = save_set::CommittedStamp(folder, m_bCheckedProfile);
+    for (const char* name : kSetFiles)
+        if (!save_set::SettlePending(vek::AppendPath(folder, name), stamp, kSender)) NoteSetPartRefused(slot);
+}
+
+bool cPlayer::ApplySetDecision(int slot, const save_set::cSetDecision& set)
+{
     if (set.state == save_set::eSetState::e_putBack) PutBackNewestSave(slot);
+    // "player.dat" and the game in play are written as one set: marks
+    // that differ, or none on "player.dat" beside a set written whole,
+    // say they are of different moments (a win without its awards, a
+    // building without its price), and the game in play is not read.
+    if (slot != -1 || set.state != save_set::eSetState::e_foreign) return true;
+    const char* why = m_eProgressFile == e_progressDamaged ? "the progress it was saved with was not read"
+                      : m_uPlayStamp == 0                  ? "player.dat carries no mark of it"
+                                                           : "it belongs to another save than player.dat";
+    if (!DropGameInPlay(GetProfilePath(-1), why)) {
+        // Files that cannot be moved aside are not read either, and
+        // nothing is written over them.
+        Mark(slot).refused = true;
+        return false;
+    }
+    TakeGameDefaults(slot);
+    return false;
+}
+
+bool cPlayer::ReadSaveRecord(int slot, const save_set::cSetDecision& set)
+{
+    const vek::filename folder = GetProfilePath(slot);
+    const vek::filename file = vek::AppendPath(folder, "save.dat");
     vek::cBitStream stream;
-    const int result = folder.empty() || IsGameRefused(slot) ? vek::cDataManager::Failed
-                                                             : vek::cDataManager::ReadBinary(&stream, file);
+    const int result = vek::cDataManager::ReadBinary(&stream, file);
     if (result == vek::cDataManager::Unreadable) {
         vek::LogWarning(kSender, "%s exists but cannot be read; the game is not loaded and its files are kept\n",
                         file.path);
         Mark(slot).refused = true;
+        return false;
     }
-    // After a refusal the profile is restored to what it earned.
-    bool restore = false;
-    if (!folder.empty() && !IsGameRefused(slot)) {
-        uint32_t stamp = 0;
-        float version = m_fUnmarkedVersion;
-        save_set::eMark mark = save_set::eMark::e_none;
-        if (result == vek::cDataManager::Ok) {
-            float marked = 0.0f;
-            mark = save_set::TakeMark(stream, &stamp, &marked);
-            if (save_set::IsMarked(mark)) {
-                m_uSetStamp = stamp;
-                version = IsKnownVersion(marked) ? marked : kVersion;
-            }
+    uint32_t stamp = 0;
+    float version = m_fUnmarkedVersion;
+    save_set::eMark mark = save_set::eMark::e_none;
+    if (result == vek::cDataManager::Ok) {
+        float marked = 0.0f;
+        mark = save_set::TakeMark(stream, &stamp, &marked);
+        if (save_set::IsMarked(mark)) {
+            m_uSetStamp = stamp;
+            version = IsKnownVersion(marked) ? marked : kVersion;
         }
-        // Every file of a checked profile carries today's mark: one without
-        // it (none, the one before the checksum, or one cut off) is damaged,
-        // whatever layout it claims, and pairs with nothing.
-        const bool lacksMark = result == vek::cDataManager::Ok && save_set::LacksTodaysMark(mark, m_bCheckedProfile);
-        if (lacksMark) {
-            m_uSetStamp = 0;
-            version = kVersion;
-        }
-        // "player.dat" and the game in play are written as one set: marks
-        // that differ, or none on "player.dat" beside a set written whole,
-        // say they are of different moments (a win without its awards, a
-        // building without its price), and the game in play is not read.
-        if (slot == -1 && set.state == save_set::eSetState::e_foreign) {
-            m_uSetStamp = 0;
-            const char* why = m_eProgressFile == e_progressDamaged ? "the progress it was saved with was not read"
-                              : m_uPlayStamp == 0 ? "player.dat carries no mark of it"
-                                                  : "it belongs to another save than player.dat";
-            if (!DropGameInPlay(folder, why)) {
-                // Files that cannot be moved aside are not read either, and
-                // nothing is written over them.
-                Mark(slot).refused = true;
-                return LoadGame(slot);
-            }
-            TakeGameDefaults(slot);
-            restore = true;
-        } else {
-            if (slot == -1 && result == vek::cDataManager::Ok) m_uPlayStamp = m_uSetStamp;
+    }
+    // Every file of a checked profile carries today's mark: one without
+    // it (none, the one before the checksum, or one cut off) is damaged,
+    // whatever layout it claims, and pairs with nothing.
+    const bool lacksMark = result == vek::cDataManager::Ok && save_set::LacksTodaysMark(mark, m_bCheckedProfile);
+    if (lacksMark) {
+        m_uSetStamp = 0;
+        version = kVersion;
+    }
+    if (slot == -1 && result == vek::cDataManager::Ok) m_uPlayStamp = m_uSetStamp;
 
-            // An empty file (or one too large to be the game's) is damaged too.
-            if (result == vek::cDataManager::Ok || result == vek::cDataManager::InternalError) {
-                cReader in(stream);
-                int32_t ruleCounter = GetProfileHost().iRuleCounter;
-                vek::string damage;
-                if (result != vek::cDataManager::Ok) {
-                    in.Stop();
-                    damage = "it is empty; its record keeps its defaults";
-                } else if (mark == save_set::eMark::e_damaged) {
-                    // Damaged as a whole: nothing of it is read.
-                    in.Stop();
-                    damage = "its checksum does not match; its record keeps its defaults";
-                } else if (lacksMark) {
-                    in.Stop();
-                    damage = "it lacks the checksum every file of its profile carries; its record keeps its defaults";
-                } else {
-                    ReadGameFields(*this, in, slot, version, ruleCounter);
-                    if (in.IsShort()) damage = DamageText(in);
-                }
-                // A medal waits for its result sequence only once its
-                // level's tasks are all done: the level was won.
-                if (damage.empty() && slot == -1 && m_iContinueLevel >= 0 && m_iProgress >= 0 &&
-                    m_iContinueLevel == m_iProgress && m_Results.size() > static_cast<size_t>(m_iProgress) &&
-                    !(m_Tasks.empty() && m_iLevelValue >= static_cast<int32_t>(GetLevelDef(m_iProgress).vecTasks.size())))
-                    damage = "a medal waits while its level's tasks are open; the record keeps its defaults";
-                if (damage.empty()) {
-                    GetProfileHost().iRuleCounter = ruleCounter;
-                    if (slot == -1) m_bGameInPlayLost = false;
-                } else {
-                    // The same file read again in this run (the profile made
-                    // current again, the level continued) is logged once.
-                    if (!Found(slot).damageLogged) {
-                        Mark(slot).damageLogged = true;
-                        vek::LogWarning(kSender, "%s is damaged: %s\n", file.path, damage);
-                    }
-                    TakeGameDefaults(slot, file);
-                    restore = true;
-                }
-                CheckProfileValues(*this);
-            } else if (result == vek::cDataManager::FileNotFound) {
-                const bool lost = set.state == save_set::eSetState::e_missing;
-                if (lost && !Found(slot).damageLogged) {
-                    Mark(slot).damageLogged = true;
-                    if (slot == -1)
-                        vek::LogWarning(kSender, "%s is missing beside the player.dat saved with it; the game in play is not read\n",
-                                        file.path);
-                    else
-                        vek::LogWarning(kSender, "%s is missing; the level starts with the island of another save\n",
-                                        file.path);
-                }
-                // Told once; a game in play is not offered, nor written
-                // again as a level without its money.
-                if (lost) NoteSetPartDamaged(slot, file);
-                if (lost && slot == -1) GiveUpGameInPlay();
-                // A level to continue without its save is not offered.
-                if (slot == -1) m_bGameInPlayLost = m_bGameInPlayLost || m_iContinueLevel >= 0;
-                // No save of its own: what the progress (or the level) earned.
-                restore = slot == -1 ? m_iProgress > 0 : slot > 0;
-            }
+    if (result == vek::cDataManager::FileNotFound) {
+        const bool lost = set.state == save_set::eSetState::e_missing;
+        if (lost && !Found(slot).damageLogged) {
+            Mark(slot).damageLogged = true;
+            if (slot == -1)
+                vek::LogWarning(kSender, "%s is missing beside the player.dat saved with it; the game in play is not read\n",
+                                file.path);
+            else
+                vek::LogWarning(kSender, "%s is missing; the level starts with the island of another save\n",
+                                file.path);
         }
+        // Told once; a game in play is not offered, nor written
+        // again as a level without its money.
+        if (lost) NoteSetPartDamaged(slot, file);
+        if (lost && slot == -1) GiveUpGameInPlay();
+        // A level to continue without its save is not offered.
+        if (slot == -1) m_bGameInPlayLost = m_bGameInPlayLost || m_iContinueLevel >= 0;
+        // No save of its own: what the progress (or the level) earned.
+        return !(slot == -1 ? m_iProgress > 0 : slot > 0);
     }
+    // An empty file (or one too large to be the game's) is damaged too.
+    if (result != vek::cDataManager::Ok && result != vek::cDataManager::InternalError) return true;
+    cReader in(stream);
+    int32_t ruleCounter = GetProfileHost().iRuleCounter;
+    vek::string damage;
+    if (result != vek::cDataManager::Ok) {
+        in.Stop();
+        damage = "it is empty; its record keeps its defaults";
+    } else if (mark == save_set::eMark::e_damaged) {
+        // Damaged as a whole: nothing of it is read.
+        in.Stop();
+        damage = "its checksum does not match; its record keeps its defaults";
+    } else if (lacksMark) {
+        in.Stop();
+        damage = "it lacks the checksum every file of its profile carries; its record keeps its defaults";
+    } else {
+        ReadGameFields(*this, in, slot, version, ruleCounter);
+        if (in.IsShort()) damage = DamageText(in);
+    }
+    // A medal waits for its result sequence only once its
+    // level's tasks are all done: the level was won.
+    if (damage.empty() && slot == -1 && m_iContinueLevel >= 0 && m_iProgress >= 0 &&
+        m_iContinueLevel == m_iProgress && m_Results.size() > static_cast<size_t>(m_iProgress) &&
+        !(m_Tasks.empty() && m_iLevelValue >= static_cast<int32_t>(GetLevelDef(m_iProgress).vecTasks.size())))
+        damage = "a medal waits while its level's tasks are open; the record keeps its defaults";
+    bool whole = true;
+    if (damage.empty()) {
+        GetProfileHost().iRuleCounter = ruleCounter;
+        if (slot == -1) m_bGameInPlayLost = false;
+    } else {
+        // The same file read again in this run (the profile made
+        // current again, the level continued) is logged once.
+        if (!Found(slot).damageLogged) {
+            Mark(slot).damageLogged = true;
+            vek::LogWarning(kSender, "%s is damaged: %s\n", file.path, damage);
+        }
+        TakeGameDefaults(slot, file);
+        whole = false;
+    }
+    CheckProfileValues(*this);
+    return whole;
+}
+
+void cPlayer::LoadSetParts(int slot, bool restore)
+{
+    const vek::filename folder = GetProfilePath(slot);
     // A save that cannot be read starts its level with what the levels
     // before it grant.
     if (Found(slot).refused) restore = true;
@@ -1361,12 +1383,7 @@ bool cPlayer::LoadGame(int slot)
     if (cLevel* field = GetProfileHost().pLevel) field->Load(slot);
     if (from >= -1) Mark(from).islandLost = false;
     cIsland* island = GetIsland();
-    if (island) {
-        if (from == -2)
-            island->LoadPlayerFile(vek::filename());
-        else
-            island->Load(from);
-    }
+    if (island) LoadIslandOfSave(island, from);
     // The island's file of a save that read whole, gone from a checked
     // profile: a loss to tell, as a damaged one is.
     const vek::filename islandFile = vek::AppendPath(folder, "island.dat");
@@ -1382,9 +1399,7 @@ bool cPlayer::LoadGame(int slot)
     // Without its island, the save's funds and upgrades would stand beside
     // an island of none of the saves: those of one other save that reads
     // whole come back with its island.
-    if (island && from == slot && Found(slot).islandLost) {
-        LoadIslandOfSave(island, RestoreEarned(slot, m_Decided));
-    }
+    if (island && from == slot && Found(slot).islandLost) LoadIslandOfSave(island, RestoreEarned(slot, m_Decided));
     // A waiting win that lost a part is given up whole: the level starts
     // again from its own save, with what that save and the progress hold.
     save_set::cSetParts parts;
@@ -1400,7 +1415,6 @@ bool cPlayer::LoadGame(int slot)
         const int again = RestoreEarned(-1, m_Decided);
         if (island) LoadIslandOfSave(island, again);
     }
-    return true;
 }
 
 void cPlayer::PutBackNewestSave(int slot)

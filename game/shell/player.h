@@ -251,6 +251,17 @@ private:
     // slot of that save, whose island is loaded (-2: none): the one the
     // folder's decision names, when it still reads whole.
     int RestoreEarned(int slot, const save_set::cFolderDecision& decided);
+    // The steps of LoadGame, in their order: the slot's pending parts
+    // settled; what the folder's decision changes before anything is read
+    // (the set put back from its second copy, a game in play of another
+    // moment set aside: false when its record is not to be read); the
+    // record of "save.dat" read (false when it is not whole: the profile is
+    // restored to what it earned); the level field and the island loaded,
+    // and what reading them found.
+    void SettleSetParts(int slot);
+    bool ApplySetDecision(int slot, const save_set::cSetDecision& set);
+    bool ReadSaveRecord(int slot, const save_set::cSetDecision& set);
+    void LoadSetParts(int slot, bool restore);
     // A numbered save damaged or lost is put back from its second copy
     // (save_set::PutBackNewestCopy), once a run.
     void PutBackNewestSave(int slot);

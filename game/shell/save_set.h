@@ -49,7 +49,13 @@
 //   still tells at the next start; what was told is recorded then
 //   ("notice.told"), never inferred from the ".bad" copies.
 // - The whole folder: ScanFolder looks at every file once, as plain data,
-//   and DecideFolder applies the rules above to it in one decision.
+//   and DecideFolder applies the rules above to it in one decision: which
+//   progress file is read, what each save is (whole, put back, damaged,
+//   missing, of another moment, refused), which save restores each lost
+//   one, what its "save.dat" says of its other files (JudgePart, the rule
+//   their readers judge them by), the files kept, moved aside or written
+//   again (done in order by ApplyFiles) and the notice. Once the profile
+//   is loaded, its saves are decided against the progress it holds.
 // - The ".next" settling: SaveGame writes the set's other files as
 //   "<name>.next"; the rename of "save.dat" commits the set, and a start
 //   after a save cut short puts the committed ones in place and removes the

@@ -363,6 +363,39 @@ TEST(SaveSetRules, AMissingSaveIsALossOnlyWhereOneWasWritten)
             << row.what;
 }
 
+// A set's level and island files are judged by what its save.dat says of
+// them: the two readers share this rule.
+TEST(SaveSetRules, ASetsOtherFilesAreJudgedByWhatItsSaveSays)
+{
+    using namespace save_set;
+    using m = eMark;
+    using p = ePartFault;
+    struct cRow {
+        const char* what;
+        cSetFacts set;  // stamp, marked whole, checked
+        eMark mark;
+        uint32_t stamp;
+        ePartFault fault;
+    };
+    const cSetFacts older{0, false, false};
+    const cSetFacts markedOnly{5, true, false};
+    const cSetFacts whole{5, true, true};
+    const cRow rows[] = {
+        {"an older save's file without a mark", older, m::e_none, 0, p::e_ofTheSet},
+        {"an older save's file marked later", older, m::e_unchecked, 9, p::e_ofTheSet},
+        {"its own mark", whole, m::e_checked, 5, p::e_ofTheSet},
+        {"another save's mark", whole, m::e_checked, 6, p::e_otherSave},
+        {"another save's mark without a checksum", markedOnly, m::e_unchecked, 6, p::e_otherSave},
+        {"the mark cut off", whole, m::e_none, 0, p::e_noMark},
+        {"the mark cut off, a save before the checksum", markedOnly, m::e_none, 0, p::e_noMark},
+        {"the checksum cut off", whole, m::e_unchecked, 5, p::e_noChecksum},
+        {"no checksum beside a save before the checksum", markedOnly, m::e_unchecked, 5, p::e_ofTheSet},
+        {"a save.dat that names no stamp", cSetFacts{0, true, true}, m::e_checked, 6, p::e_ofTheSet},
+        {"a damaged mark is damaged of its own", whole, m::e_damaged, 0, p::e_ofTheSet},
+    };
+    for (const cRow& row : rows) EXPECT_EQ(JudgePart(row.set, row.mark, row.stamp), row.fault) << row.what;
+}
+
 // One notice for a game: the one that says most, and what a program ended
 // before the notice showed left to tell counts as found.
 TEST(SaveSetRules, OneNoticeSaysMostOfWhatAStartFoundOrAnEarlierOneLeftUntold)

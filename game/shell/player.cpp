@@ -1280,6 +1280,7 @@ bool cPlayer::ReadSaveRecord(int slot, const save_set::cSetDecision& set)
     const vek::filename file = vek::AppendPath(folder, "save.dat");
     vek::cBitStream stream;
     const int result = vek::cDataManager::ReadBinary(&stream, file);
+    const uint32_t key = save_set::BytesKey(stream);
     if (result == vek::cDataManager::Unreadable) {
         vek::LogWarning(kSender, "%s exists but cannot be read; the game is not loaded and its files are kept\n",
                         file.path);
@@ -1309,8 +1310,8 @@ bool cPlayer::ReadSaveRecord(int slot, const save_set::cSetDecision& set)
 
     if (result == vek::cDataManager::FileNotFound) {
         const bool lost = set.state == save_set::eSetState::e_missing;
-        if (lost && !Found(slot).damageLogged) {
-            Mark(slot).damageLogged = true;
+        if (lost && !WasPartDamageLogged(slot, "save.dat", 0)) {
+            NotePartDamageLogged(slot, "save.dat", 0);
             if (slot == -1)
                 vek::LogWarning(kSender, "%s is missing beside the player.dat saved with it; the game in play is not read\n",
                                 file.path);
@@ -1359,8 +1360,8 @@ bool cPlayer::ReadSaveRecord(int slot, const save_set::cSetDecision& set)
     } else {
         // The same file read again in this run (the profile made
         // current again, the level continued) is logged once.
-        if (!Found(slot).damageLogged) {
-            Mark(slot).damageLogged = true;
+        if (!WasPartDamageLogged(slot, "save.dat", key)) {
+            NotePartDamageLogged(slot, "save.dat", key);
             vek::LogWarning(kSender, "%s is damaged: %s\n", file.path, damage);
         }
         TakeGameDefaults(slot, file);
@@ -1389,8 +1390,8 @@ void cPlayer::LoadSetParts(int slot, bool restore)
     const vek::filename islandFile = vek::AppendPath(folder, "island.dat");
     if (island && from == slot && !folder.empty() && !IsGameRefused(slot) && SetFacts(slot).expectsIsland &&
         !vek::platform::PathExists(vek::platform::ToNativePath(islandFile.path))) {
-        if (!Found(slot).damageLogged) {
-            Mark(slot).damageLogged = true;
+        if (!WasPartDamageLogged(slot, "island.dat", 0)) {
+            NotePartDamageLogged(slot, "island.dat", 0);
             vek::LogWarning(kSender, "%s is missing beside the save.dat saved with it\n", islandFile.path);
         }
         NoteSetPartDamaged(slot, islandFile);
@@ -1561,7 +1562,6 @@ bool cPlayer::SaveGame(int slot)
         // A damage of the save written over is no longer there to tell of.
         save_set::ForgetTold(GetProfilePath(-1), slot, kSender);
         Mark(slot).toldKeys.clear();
-        Mark(slot).damageLogged = false;
         m_LoggedParts.erase(std::remove_if(m_LoggedParts.begin(), m_LoggedParts.end(),
                                            [slot](const cLoggedPart& part) { return part.slot == slot; }),
                             m_LoggedParts.end());

@@ -120,11 +120,11 @@ public:
     // their file's mark by it (save_set::JudgePart), and a field file the
     // game in play was written with is a loss when missing.
     save_set::cSetFacts SetFacts(int slot) const;
-    // A damaged part of the slot's save ("level.dat", "island.dat") is
-    // logged once in a run until the slot is saved again, the same bytes
-    // read again (the profile made current again, the level continued)
-    // not again: whether it was already logged, and the note that it now
-    // is. `bytes` tells the file's bytes (save_set::BytesKey).
+    // A damaged or lost file of the slot's save is logged once in a run
+    // until the slot is saved again, the same bytes read again (the profile
+    // made current again, the level continued) not again: whether it was
+    // already logged, and the note that it now is. `bytes` tells the file's
+    // bytes (save_set::BytesKey; 0 for a file that is gone).
     bool WasPartDamageLogged(int slot, const char* name, uint32_t bytes) const;
     void NotePartDamageLogged(int slot, const char* name, uint32_t bytes) const;
     // Told by the level field and the island when their part of the save
@@ -314,7 +314,7 @@ private:
     // file with today's mark and no conversion under way): every file of it
     // carries today's mark (save_set::IsCheckedLook).
     bool m_bCheckedProfile = false;
-    // The slots' parts whose damage was logged since the slot was saved.
+    // The slots' files whose damage or loss was logged since the slot was saved.
     struct cLoggedPart {
         int32_t slot;
         vek::string name;
@@ -345,7 +345,6 @@ private:
         bool freshDamage = false;   // a damage not known from an earlier start (told once)
         bool freshKept = false;     // one of those whose damaged file was kept as ".bad" (not only lost)
         bool islandLost = false;    // its island, as last loaded, damaged or gone
-        bool damageLogged = false;  // its damaged "save.dat" logged since it was last saved
         bool told = false;          // a level's save: its own notice told
         // The keys of the files recording its damages found fresh, noted as
         // told once its notice is (save_set::NoteTold).

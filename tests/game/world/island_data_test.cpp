@@ -311,6 +311,31 @@ TEST_F(IslandFiles, ADamagedPlayersFileIsKeptBesideTheNextSave)
     EXPECT_EQ(Logged("units -1 are out of range"), 2);
 }
 
+// A level's save whose values are damaged under a whole checksum is
+// restored from the later save: that save's island comes with its funds,
+// judged by its own mark, not the damaged save's.
+TEST_F(IslandFiles, ARestoredLevelTakesTheIslandOfTheSaveThatRestoresIt)
+{
+    WritePoints(SmallIsland());
+    WriteGlobal(SmallGlobal());
+    cIsland* island = MakeIsland();
+    island->Load(-1);
+    m_pPlayer->m_iProgress = 3;
+    ASSERT_TRUE(m_pPlayer->SaveGame(2));
+    static_cast<cFactory*>(island->FindPlacedBuilding("factory01", 3))->iUnits = 12;
+    m_pPlayer->m_iIslandMoney = 90;
+    ASSERT_TRUE(m_pPlayer->SaveGame(3));
+    const std::string save = m_strDir + "/app/profile/" + m_pPlayer->m_strFolder + "/2/save.dat";
+    std::string bytes = vektest::ReadFile(save);
+    const int32_t ruleCounter = 7;  // the game writes 0 or 1
+    std::memcpy(&bytes[0], &ruleCounter, 4);
+    ASSERT_TRUE(vektest::WriteFile(save, vektest::Resealed(bytes)));
+    ASSERT_TRUE(m_pPlayer->LoadGame(2));
+    EXPECT_EQ(m_pPlayer->m_iIslandMoney, 90);
+    EXPECT_EQ(static_cast<cFactory*>(island->FindPlacedBuilding("factory01", 3))->iUnits, 12);
+    EXPECT_FALSE(m_pPlayer->IsSetDamaged(3));
+}
+
 TEST_F(IslandFiles, ASaveSlotReadsAndWritesTheProfilesFile)
 {
     WritePoints(SmallIsland());

@@ -1160,9 +1160,10 @@ int cPlayer::RestoreEarned(int slot, const save_set::cFolderDecision& decided)
     // The levels below the slot's (for the game in play, below the
     // progress) are won: their awards are the profile's, whatever file was
     // lost. The island funds, the upgrades and the island come together
-    // from one save that reads whole, never more than it held, in the order
-    // of save_set::RestoreOrder. (A level beyond the progress cannot be
-    // started: it has earned no more than the progress.)
+    // from one save that reads whole, never more than it held: the first of
+    // save_set::RestoreOrder, as the folder's decision found it. (A level
+    // beyond the progress cannot be started: it has earned no more than the
+    // progress.)
     const int won = std::clamp(slot >= 0 ? std::min(slot, m_iProgress) : m_iProgress, 0, kLevelCount);
     // The slot's save.dat as it reads for this (the game in play paired with
     // "player.dat"); false when it does not read whole.

@@ -246,10 +246,10 @@ private:
     // win with it, and "player.dat" written next names none.
     void GiveUpGameInPlay();
     // After a refusal of the slot's save: the awards its levels won grant
-    // (below the progress for the game in play), and the island funds, the
-    // upgrades from the newest level's save below that reads whole. The
-    // slot of that save, whose island is loaded (-2: none): the one the
-    // folder's decision names, when it still reads whole.
+    // (below the progress for the game in play), and the island funds and
+    // the upgrades of the save the folder's decision names to restore it.
+    // The slot of that save, whose island is loaded (-2: none, or it no
+    // longer reads whole).
     int RestoreEarned(int slot, const save_set::cFolderDecision& decided);
     // The steps of LoadGame, in their order: the slot's pending parts
     // settled; what the folder's decision changes before anything is read
@@ -289,8 +289,8 @@ private:
     // written whole again.
     enum eProgressFile {
         e_progressWhole,
-        // Read damaged (held less than its own counts say, say): the
-        // profile keeps its defaults, and the file is kept at its next write.
+        // Read damaged (cut short, or values no game writes): the profile
+        // keeps its defaults, and the file is kept at its next write.
         e_progressDamaged,
         // That damaged file kept as ".bad" when "player.dat" was written
         // over on its own: the game in play's save, still to keep its set,

@@ -1216,11 +1216,15 @@ cFolderDecision DecideFolder(const cFolderLook& look)
     const cSetFound play = FindSet(look.gameInPlay, -1, checked, d.playStamp, d.continueLevel, d.progressLevel);
     d.gameInPlay.state = play.state;
     // A game in play of another moment is moved aside: nothing of it is read.
-    if (play.state != eSetState::e_foreign) d.gameInPlay.facts = FactsOf(look.gameInPlay, -1, checked, d.continueLevel);
-    else d.gameInPlay.facts.markedWhole = d.gameInPlay.facts.checked = checked;
+    if (play.state != eSetState::e_foreign)
+        d.gameInPlay.facts = FactsOf(look.gameInPlay, -1, checked, d.continueLevel);
+    else
+        d.gameInPlay.facts.markedWhole = d.gameInPlay.facts.checked = checked;
     d.gameInPlay.islandLost = play.islandLost;
     d.gameInPlayPairs = play.saveWhole;
-    const auto add = [&d](const std::vector<cFileAction>& actions) { d.files.insert(d.files.end(), actions.begin(), actions.end()); };
+    const auto add = [&d](const std::vector<cFileAction>& actions) {
+        d.files.insert(d.files.end(), actions.begin(), actions.end());
+    };
     if (play.state == eSetState::e_foreign) add(SetAsideGameInPlay());
     if (play.state == eSetState::e_damaged) add(KeepSet(-1));
     // A waiting win is whole or gone.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs one test program in a fresh temporary home, so that no test touches the
-# real home, desktop or data folders. Usage: run-test.sh plain|gl|x11 PROGRAM [ARGS]
+# real home, desktop or data folders, and removes that home afterwards (the
+# program is run as a child, not exec'd: an exec would drop the trap that
+# removes it). Usage: run-test.sh plain|gl|x11 PROGRAM [ARGS]
 set -u
 kind=$1; shift
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/vektest.XXXXXX")
@@ -16,15 +18,16 @@ cd "$tmp"
 case "$kind" in
   plain)
     export SDL_VIDEODRIVER=dummy
-    exec "$@" ;;
+    "$@" ;;
   gl)
     export SDL_VIDEODRIVER=offscreen
     export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-    exec "$@" ;;
+    "$@" ;;
   x11)
     unset SDL_VIDEODRIVER
     export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$@" ;;
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@" ;;
   *)
     echo "run-test.sh: unknown kind '$kind'" >&2; exit 2 ;;
 esac
+exit $?

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <type_traits>
 
 #include <lua.h>
@@ -792,6 +793,43 @@ save_set::cFolderLook cPlayer::LookAtFolder(bool loaded) const
     return save_set::ScanFolder(folder, kLevelCount, readers, loaded ? &inHand : nullptr);
 }
 
+// One of the two progress files read into a profile of its own.
+struct cPlayer::cProgressRead {
+    ePlayerRead read = e_readMissing;
+    vek::string why;
+    float version = 0.0f;
+    uint32_t stamp = 0;
+    int32_t training = 0;
+    vek::filename file;
+    std::unique_ptr<cPlayer> profile;
+    save_set::eFileState State() const
+    {
+        switch (read) {
+        case e_readOk: return save_set::eFileState::e_whole;
+        case e_readMissing: return save_set::eFileState::e_missing;
+        case e_readDamaged: return save_set::eFileState::e_damaged;
+        default: return save_set::eFileState::e_notAFile;
+        }
+    }
+};
+
+cPlayer::cProgressRead cPlayer::ReadProgress(const vek::filename& file) const
+{
+    cProgressRead r;
+    r.file = file;
+    r.profile = std::make_unique<cPlayer>(*this);
+    cProfileHost& host = GetProfileHost();
+    const int32_t training = host.iTraining;
+    // An older profile has no copy: nothing to look for, nor to log.
+    namespace fs = vek::platform;
+    const std::string native = fs::ToNativePath(file.path);
+    if (file.GetFile() == save_set::kPlayerCopy && !fs::PathExists(native) && !fs::IsSymlink(native)) return r;
+    r.read = r.profile->ReadPlayerFile(file, &r.why, &r.version, &r.stamp);
+    r.training = host.iTraining;
+    host.iTraining = training;
+    return r;
+}
+
 bool cPlayer::LoadPlayer()
 {
     const vek::filename folder = GetProfilePath(-1);
@@ -816,28 +854,10 @@ bool cPlayer::LoadPlayer()
     // A notice an earlier start did not get to tell.
     m_eUntold = static_cast<eLoadNotice>(save_set::ReadUntoldNotice(folder, kSender));
 
-    // Both files are read, each into a profile of its own: the one that
-    // pairs with the committed save is the profile's moment, whichever of
-    // the two it is.
-    cProfileHost& host = GetProfileHost();
-    const int32_t training = host.iTraining;
-    struct cRead {
-        ePlayerRead read = e_readMissing;
-        vek::string why;
-        float version = 0.0f;
-        uint32_t stamp = 0;
-        int32_t training = 0;
-    };
-    const auto readInto = [&](const vek::filename& from, cPlayer* into) {
-        cRead r;
-        *into = *this;
-        r.read = into->ReadPlayerFile(from, &r.why, &r.version, &r.stamp);
-        r.training = host.iTraining;
-        host.iTraining = training;
-        return r;
-    };
-    cPlayer fromFile(*this), fromCopy(*this);
-    const cRead read = readInto(file, &fromFile);
+    // Both files are read, each into a profile of its own: the one the
+    // decision picks (the one that pairs with the committed save) is the
+    // profile's moment, whichever of the two it is.
+    cProgressRead read = ReadProgress(file);
     if (read.read == e_readUnknownVersion) {
         // Another layout would be misread field by field; the profile's
         // files stay as they are, with copies beside them.
@@ -849,62 +869,57 @@ bool cPlayer::LoadPlayer()
         return false;
     }
     if (read.read == e_readFailed) return false;
-    // An older profile has no copy: nothing to look for, nor to log.
-    namespace fs = vek::platform;
-    const std::string copyNative = fs::ToNativePath(copy.path);
-    const cRead copyRead = fs::PathExists(copyNative) || fs::IsSymlink(copyNative) ? readInto(copy, &fromCopy) : cRead();
-    const auto stateOf = [](ePlayerRead r) {
-        switch (r) {
-        case e_readOk: return save_set::eFileState::e_whole;
-        case e_readMissing: return save_set::eFileState::e_missing;
-        case e_readDamaged: return save_set::eFileState::e_damaged;
-        default: return save_set::eFileState::e_notAFile;
-        }
-    };
-    // Which of the two is read, and what becomes of the other, as the
-    // folder's one decision has it.
-    const save_set::cProgressDecision& decision = decided.progress;
-    if (decision.read != save_set::eProgressPick::e_none) {
-        const bool fromTheFile = decision.read == save_set::eProgressPick::e_file;
-        const cRead& won = fromTheFile ? read : copyRead;
-        const cRead& lost = fromTheFile ? copyRead : read;
-        const vek::filename& wonFile = fromTheFile ? file : copy;
-        const vek::filename& lostFile = fromTheFile ? copy : file;
-        *this = fromTheFile ? fromFile : fromCopy;
-        host.iTraining = won.training;
-        m_uPlayStamp = won.stamp;
-        m_Saved = TakeProgress();
-        // Told once: a loser is written again (or moved aside) right after
-        // it is kept, before the player is told, so one still in its place
-        // was never told, whatever copies of it an earlier start (or an
-        // earlier build, which left no record of its notice) kept. What the
-        // player is to hear is on disk before any file changes for it.
-        if (decision.tell == save_set::eProgressTell::e_dropped) NoteUntold(e_noticeDamaged);
-        if (decision.tell == save_set::eProgressTell::e_restored) NoteUntold(e_noticeRestored);
-        // Said to be kept only where a copy of it was: a link to a device
-        // or in a loop has no bytes to keep, and goes aside as the link.
-        const bool there = save_set::IsThere(lostFile);
-        const size_t done = save_set::ApplyFiles(
-            folder, save_set::ProgressFiles(decision, stateOf(read.read), stateOf(copyRead.read)), kSender);
-        const bool kept = there && (decision.loser == save_set::eLoserFate::e_keep
-                                        ? save_set::WasKeptAsBad(lostFile)
-                                        : decision.loser == save_set::eLoserFate::e_moveAside && done > 0);
-        if (decision.tell != save_set::eProgressTell::e_none) {
-            vek::string what = lost.read == e_readOk         ? vek::string("of another moment than ") + wonFile.GetFile()
-                               : lost.read == e_readDamaged  ? "damaged: " + lost.why.substr(0, lost.why.find("; "))
-                               : lost.read == e_readMissing  ? vek::string("missing")
-                                                             : vek::string("not a file that can be read");
-            what += fromTheFile ? "; the profile is read from player.dat" : "; the profile is read from its copy player.bak";
-            if (kept) what += ", and the file is kept as .bad";
-            vek::LogWarning(kSender, "%s is %s\n", lostFile.path, what);
-        }
-        return true;
-    }
+    cProgressRead copyRead = ReadProgress(copy);
+    if (decided.progress.read != save_set::eProgressPick::e_none)
+        return TakeProgressRead(decided.progress, read, copyRead);
+    return TakeNoProgressRead(decided.progress, read, copyRead);
+}
 
-    if (read.read == e_readUnreadable) {
+bool cPlayer::TakeProgressRead(const save_set::cProgressDecision& decision, cProgressRead& file, cProgressRead& copy)
+{
+    const vek::filename folder = GetProfilePath(-1);
+    const bool fromTheFile = decision.read == save_set::eProgressPick::e_file;
+    cProgressRead& won = fromTheFile ? file : copy;
+    const cProgressRead& lost = fromTheFile ? copy : file;
+    const std::vector<save_set::cFileAction> actions = save_set::ProgressFiles(decision, file.State(), copy.State());
+    *this = *won.profile;
+    GetProfileHost().iTraining = won.training;
+    m_uPlayStamp = won.stamp;
+    m_Saved = TakeProgress();
+    // Told once: a loser is written again (or moved aside) right after
+    // it is kept, before the player is told, so one still in its place
+    // was never told, whatever copies of it an earlier start (or an
+    // earlier build, which left no record of its notice) kept. What the
+    // player is to hear is on disk before any file changes for it.
+    if (decision.tell == save_set::eProgressTell::e_dropped) NoteUntold(e_noticeDamaged);
+    if (decision.tell == save_set::eProgressTell::e_restored) NoteUntold(e_noticeRestored);
+    // Said to be kept only where a copy of it was: a link to a device
+    // or in a loop has no bytes to keep, and goes aside as the link.
+    const bool there = save_set::IsThere(lost.file);
+    const size_t done = save_set::ApplyFiles(folder, actions, kSender);
+    const bool kept = there && (decision.loser == save_set::eLoserFate::e_keep
+                                    ? save_set::WasKeptAsBad(lost.file)
+                                    : decision.loser == save_set::eLoserFate::e_moveAside && done > 0);
+    if (decision.tell != save_set::eProgressTell::e_none) {
+        vek::string what = lost.read == e_readOk        ? vek::string("of another moment than ") + won.file.GetFile()
+                           : lost.read == e_readDamaged ? "damaged: " + lost.why.substr(0, lost.why.find("; "))
+                           : lost.read == e_readMissing ? vek::string("missing")
+                                                        : vek::string("not a file that can be read");
+        what += fromTheFile ? "; the profile is read from player.dat" : "; the profile is read from its copy player.bak";
+        if (kept) what += ", and the file is kept as .bad";
+        vek::LogWarning(kSender, "%s is %s\n", lost.file.path, what);
+    }
+    return true;
+}
+
+bool cPlayer::TakeNoProgressRead(const save_set::cProgressDecision& decision, const cProgressRead& file,
+                                 const cProgressRead& copy)
+{
+    const vek::filename folder = GetProfilePath(-1);
+    if (file.read == e_readUnreadable) {
         // Something is there: it is never written over with a fresh profile.
         vek::LogWarning(kSender, "%s exists but cannot be read; the profile is not loaded and the file is kept\n",
-                        file.path);
+                        file.file.path);
         m_eProgressFile = e_progressRefused;
         return false;
     }
@@ -913,46 +928,45 @@ bool cPlayer::LoadPlayer()
     // "player.dat"); a damaged "player.dat" is kept. Done once what the
     // player is to hear of them is on disk.
     const auto applyPair = [&] {
-        const std::vector<save_set::cFileAction> actions =
-            save_set::ProgressFiles(decision, stateOf(read.read), stateOf(copyRead.read));
+        const std::vector<save_set::cFileAction> actions = save_set::ProgressFiles(decision, file.State(), copy.State());
         const size_t done = save_set::ApplyFiles(folder, actions, kSender);
         for (size_t i = 0; i < done; ++i)
             if (actions[i].fate == save_set::eFileFate::e_moveAside)
                 vek::LogWarning(kSender, "%s is not a file that can be read, and is kept as .bad\n",
                                 vek::AppendPath(folder, actions[i].name).path);
     };
-    if (read.read == e_readMissing) {
+    if (file.read == e_readMissing) {
         // A game in play without the progress it was saved with: the
         // profile starts as a new one, and nothing of that game may be
         // handed out to it.
         if (vek::platform::PathExists(vek::platform::ToNativePath(vek::AppendPath(folder, "save.dat").path)))
             DropGameInPlay(folder, "player.dat is missing");
         else
-            vek::LogWarning(kSender, "%s is missing; the profile keeps its defaults\n", file.path);
+            vek::LogWarning(kSender, "%s is missing; the profile keeps its defaults\n", file.file.path);
         // The player hears that the profile was not read.
         m_eProgressFile = e_progressDamaged;
         applyPair();
         return false;
     }
-    vek::string why = read.why;
+    vek::string why = file.why;
     // (The reader's own texts say what becomes of the values.)
     if (why.find("; ") == vek::string::npos) why += "; the profile keeps its defaults";
     if (why.compare(0, 14, "it is misalign") == 0)
-        vek::LogWarning(kSender, "%s is %s\n", file.path, why.substr(6));
+        vek::LogWarning(kSender, "%s is %s\n", file.file.path, why.substr(6));
     else
-        vek::LogWarning(kSender, "%s is damaged: %s\n", file.path, why);
+        vek::LogWarning(kSender, "%s is damaged: %s\n", file.file.path, why);
     // The whole record keeps its defaults, the name a new profile takes
     // among them, never the part read before the fault. Its version, known
     // to this game, still tells how the profile's older saves are laid out.
-    if (read.version != 0.0f) {
-        m_fVersion = read.version;
-        m_fUnmarkedVersion = read.version;
+    if (file.version != 0.0f) {
+        m_fVersion = file.version;
+        m_fUnmarkedVersion = file.version;
     }
-    m_uPlayStamp = read.stamp;
+    m_uPlayStamp = file.stamp;
     m_eProgressFile = e_progressDamaged;
     // The file is kept as it is beside the next one written, and so is the
     // game in play its lost level to continue names.
-    NoteSetPartDamaged(-1, file);
+    NoteSetPartDamaged(-1, file.file);
     applyPair();
     m_Saved = TakeProgress();
     return true;

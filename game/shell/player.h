@@ -215,6 +215,16 @@ private:
     // `why` says what is wrong, `version` is the layout the file names (0
     // when none was read) and `stamp` its mark's.
     ePlayerRead ReadPlayerFile(const vek::filename& file, vek::string* why, float* version, uint32_t* stamp);
+    // The steps of LoadPlayer after the folder's decision: each progress
+    // file read into a profile of its own (the copy only when something is
+    // at its name); the one the decision picks taken, what it says of the
+    // other done; or, neither read, the profile's defaults taken (false
+    // when there is no profile to read).
+    struct cProgressRead;
+    cProgressRead ReadProgress(const vek::filename& file) const;
+    bool TakeProgressRead(const save_set::cProgressDecision& decision, cProgressRead& file, cProgressRead& copy);
+    bool TakeNoProgressRead(const save_set::cProgressDecision& decision, const cProgressRead& file,
+                            const cProgressRead& copy);
     // Before "player.dat" and its copy are written in today's layout: gives
     // every save of the profile written without today's mark that mark,
     // with the layout it has and one stamp for each save's files, so that

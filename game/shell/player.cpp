@@ -1,13 +1,11 @@
 #include "game/shell/player.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <memory>
-#include <type_traits>
 
 #include <lua.h>
 
@@ -23,6 +21,7 @@
 #include "game/objects/object.h"
 #include "game/objects/tools.h"
 #include "game/shell/garden.h"
+#include "game/shell/player_fields.h"
 #include "game/shell/profile_host.h"
 #include "game/world/balance.h"
 #include "game/world/building.h"
@@ -36,6 +35,12 @@
 
 namespace {
 
+using player_fields::cReader;
+using player_fields::DamageText;
+using player_fields::IsKnownVersion;
+using player_fields::ReadGameFields;
+using player_fields::ReadPlayerFields;
+
 constexpr const char* kSender = "cPlayer";
 constexpr float kVersion = save_set::kTodaysLayout;
 
@@ -44,8 +49,6 @@ constexpr int kPrices[cUpgrades::kCount][3] = {
     {200, 600, 1000}, {300, 500, 800}, {100, 700, 0},
     {250, 400, 600},  {150, 400, 600}, {350, 500, 900},
 };
-
-int MaxLevel(int index) { return index == cUpgrades::e_upBinVolume ? 2 : 3; }
 
 // The longest name the name field takes, as the window scripts set it
 // (gui.name_length); 0 when they give none. The field counts bytes: a name
@@ -73,149 +76,6 @@ int NameFieldLength()
     return length;
 }
 
-// The most any level's definition asks of one task. The level a saved game
-// continues is not checked against its own definition: "player.dat" is
-// written at exit, so after a lost run it may name an earlier level.
-int32_t LargestTaskAmount()
-{
-    static const int32_t largest = [] {
-        int32_t most = 0;
-        for (int level = 0; level < kLevelCount; ++level)
-            for (const cLevelDefTask& task : GetLevelDef(level).vecTasks) most = std::max(most, task.iAmount);
-        return most;
-    }();
-    return largest;
-}
-
-// The layouts this game reads: 0.6 (no value lists, no tutorial switch),
-// 0.7 and 0.8 (task times from above 0.7), 0.9. Any other value (0, NaN,
-// a later version) says the file is not one this game can read.
-bool IsKnownVersion(float version) { return version >= 0.6f - 1e-4f && version <= 0.9f + 1e-4f; }
-
-// Reads the values of a saved file and notices when the file holds fewer
-// bytes than its own counts and fields need. A count that cannot fit the
-// bytes left refuses the rest of the record: nothing more is read, and the
-// loader gives the whole record its defaults.
-class cReader {
-public:
-    explicit cReader(vek::cBitStream& stream) : m_Stream(stream) {}
-
-    void Int(int32_t& value)
-    {
-        if (Need(4)) value = m_Stream.ReadInt();
-    }
-    void Float(float& value)
-    {
-        if (Need(4)) value = m_Stream.ReadFloat();
-    }
-    void String(vek::string& value)
-    {
-        if (!Need(2)) return;
-        const size_t before = m_Stream.BytesLeft();
-        vek::string text = m_Stream.ReadString();
-        if (before - 2 < text.size()) {
-            Stop();
-            return;
-        }
-        value = std::move(text);
-    }
-    // A value the game only ever writes between lo and hi: one outside says
-    // the record is damaged, and the whole record keeps its defaults (never
-    // the nearest end of the range, which could hand out unearned progress).
-    void IntIn(int32_t& value, int32_t lo, int32_t hi, const char* what)
-    {
-        if (!Need(4)) return;
-        const int32_t read = m_Stream.ReadInt();
-        if (read >= lo && read <= hi) {
-            value = read;
-            return;
-        }
-        OutOfRange(what, read);
-    }
-    void OutOfRange(const char* what, int32_t read)
-    {
-        m_strOutOfRange = vek::Formatted("%s %i is out of range", what, read);
-        Stop();
-    }
-    void FloatOutOfRange(const char* what, float read)
-    {
-        m_strOutOfRange = vek::Formatted("%s %s is out of range", what, vek::Formatted("%g", static_cast<double>(read)));
-        Stop();
-    }
-    // A count of items of four bytes. One that is negative or runs past the
-    // end of the file refuses the rest (-1): the values after it would be
-    // read from the wrong bytes.
-    int32_t Count()
-    {
-        int32_t count = 0;
-        if (!Need(4)) return -1;
-        count = m_Stream.ReadInt();
-        if (count == 0) return 0;
-        if (count < 0 || static_cast<size_t>(count) > m_Stream.BytesLeft() / 4) {
-            m_bCountRefused = true;
-            Stop();
-            return -1;
-        }
-        return count;
-    }
-    // A fixed-size list: values past its size are read and dropped, missing
-    // ones keep their value.
-    void FixedList(std::vector<int32_t>& list)
-    {
-        const int32_t count = Count();
-        for (int32_t i = 0; i < count; ++i) {
-            const int32_t value = m_Stream.ReadInt();
-            if (static_cast<size_t>(i) < list.size()) list[static_cast<size_t>(i)] = value;
-        }
-    }
-    template <class T>
-    void List(std::vector<T>& list)
-    {
-        const int32_t count = Count();
-        if (count < 0) return;
-        list.clear();
-        list.reserve(static_cast<size_t>(count));
-        for (int32_t i = 0; i < count; ++i) {
-            if constexpr (std::is_same_v<T, float>)
-                list.push_back(m_Stream.ReadFloat());
-            else
-                list.push_back(m_Stream.ReadInt());
-        }
-    }
-    // The rest of the file is not read: it keeps its defaults.
-    void Stop()
-    {
-        m_bShort = true;
-        m_bStopped = true;
-    }
-    void MarkShort() { m_bShort = true; }
-    void RefuseCount()
-    {
-        m_bCountRefused = true;
-        Stop();
-    }
-    bool IsStopped() const { return m_bStopped; }
-    bool IsShort() const { return m_bShort; }
-    bool WasCountRefused() const { return m_bCountRefused; }
-    const vek::string& OutOfRangeText() const { return m_strOutOfRange; }
-    vek::cBitStream& Stream() { return m_Stream; }
-
-private:
-    bool Need(size_t bytes)
-    {
-        if (m_bStopped) return false;
-        if (m_Stream.BytesLeft() >= bytes) return true;
-        Stop();
-        return false;
-    }
-
-    vek::cBitStream& m_Stream;
-    bool m_bShort = false;
-    bool m_bStopped = false;
-    bool m_bCountRefused = false;
-    vek::string m_strOutOfRange;
-};
-
 // The sorts, the bed layout and the animals the levels below `count` grant.
 void TakeEarnedAwards(cPlayer& player, int count)
 {
@@ -223,99 +83,6 @@ void TakeEarnedAwards(cPlayer& player, int count)
     player.m_iSorts = earned.iSorts;
     player.m_iPlayerValue = earned.iBeds;
     player.m_iAnimals = earned.iAnimals;
-}
-
-// What the damage warning says of the file: nothing of it is used.
-vek::string DamageText(const cReader& in)
-{
-    constexpr const char* kDefaults = "; its whole record keeps its defaults";
-    if (!in.OutOfRangeText().empty()) return in.OutOfRangeText() + kDefaults;
-    return vek::string(in.WasCountRefused() ? "a count does not fit the file" : "it is cut short") + kDefaults;
-}
-
-// The fields of "player.dat" after its version, read into the profile, the
-// tutorial switch into `training`. A value the game never writes stops the
-// reader.
-void ReadPlayerFields(cPlayer& player, cReader& in, int32_t& training)
-{
-    in.String(player.m_strName);
-    in.IntIn(player.m_iProgress, 0, kLevelCount, "the progress");
-    in.IntIn(player.m_iContinueLevel, -1, kLevelCount - 1, "the level to continue");
-    in.FixedList(player.m_Events);
-    in.FixedList(player.m_Hints);
-    in.List(player.m_Results);
-    in.List(player.m_Times);
-    // A level's time is the level clock when it was won.
-    for (float time : player.m_Times)
-        if (!in.IsStopped() && !(std::isfinite(time) && time >= 0.0f)) in.FloatOutOfRange("a level time", time);
-    if (player.m_fVersion >= 0.7f) {
-        in.List(player.m_Values);
-        in.List(player.m_AnimalCounts);
-    }
-    // The options screen and the hint window write 0 or 1.
-    if (player.m_fVersion >= 0.9f) in.IntIn(training, 0, 1, "the tutorial switch");
-}
-
-// The record of "save.dat" of the slot, read into the profile (the game in
-// play's clock, car load, next task and tasks first) and the rule counter
-// into `ruleCounter`. A value the game never writes stops the reader.
-void ReadGameFields(cPlayer& player, cReader& in, int slot, float version, int32_t& ruleCounter)
-{
-    vek::cBitStream& stream = in.Stream();
-    if (slot == -1) {
-        in.Float(player.m_fClock);
-        if (!in.IsStopped() && !(std::isfinite(player.m_fClock) && player.m_fClock >= 0.0f))
-            in.FloatOutOfRange("the level clock", player.m_fClock);
-        if (!in.IsStopped() && stream.BytesLeft() < 4) in.Stop();
-        if (!in.IsStopped() && !ReadWareList(player.m_CarLoad, &stream)) in.RefuseCount();
-        in.IntIn(player.m_iLevelValue, 0, std::numeric_limits<int32_t>::max(), "the next task");
-        if (!in.IsStopped() && stream.BytesLeft() < 4) in.Stop();
-        if (!in.IsStopped()) {
-            bool refused = false;
-            int32_t unknownKind = -1;
-            if (!ReadLevelTasks(stream, player.m_Tasks, version, &refused, &unknownKind)) {
-                if (unknownKind != -1)
-                    in.OutOfRange("a task kind", unknownKind);
-                else if (refused)
-                    in.RefuseCount();
-                else
-                    in.MarkShort();
-            }
-        }
-        // More than any level asks for, or more delivered beyond a task
-        // than the car holds: no game wrote that.
-        const int32_t below = -static_cast<int32_t>(player.m_CarLoad.size());
-        for (const cLevelTask& task : player.m_Tasks) {
-            if (in.IsStopped()) break;
-            if (task.IsEmpty() || (task.iAmount >= below && task.iAmount <= LargestTaskAmount())) continue;
-            in.OutOfRange("a task amount", task.iAmount);
-        }
-    }
-    if (version < 0.9f) {
-        int32_t older = 0;  // older files carry one more value here
-        in.Int(older);
-    }
-    // The game in play holds what the levels won grant, and the newest
-    // level's award too while the profile holds its medal (its result
-    // sequence runs); a level's own save what the levels before it grant.
-    // Less is a replay's older state.
-    const bool sequenceWaits =
-        player.m_iProgress >= 0 && player.m_Results.size() > static_cast<size_t>(player.m_iProgress);
-    const cEarnedAwards earned = EarnedAwards(slot >= 0 ? slot : player.m_iProgress + (sequenceWaits ? 1 : 0));
-    // The water reminder sets the counter once: 0 or 1.
-    in.IntIn(ruleCounter, 0, 1, "the rule counter");
-    in.IntIn(player.m_iPlayerValue, 0, earned.iBeds, "the bed layout");
-    in.IntIn(player.m_iMoney, 0, kMostMoney, "the money");
-    in.IntIn(player.m_iIslandMoney, 0, kMostMoney, "the island funds");
-    int32_t upgrades[cUpgrades::kCount] = {};
-    for (int i = 0; i < cUpgrades::kCount; ++i) in.IntIn(upgrades[i], 0, MaxLevel(i), "an upgrade level");
-    for (int i = 0; i < cUpgrades::kCount; ++i) player.m_Upgrades.SetLevel(i, upgrades[i]);
-    in.IntIn(player.m_iSorts, 0, earned.iSorts, "the sort index");
-    in.IntIn(player.m_iAnimals, -1, earned.iAnimals, "the animal level");
-    // The game in play ends with what its won level still has to show;
-    // older files end before it (nothing waits). Part of it is a cut.
-    if (slot == -1 && !in.IsStopped() && stream.BytesLeft() > 0)
-        in.IntIn(player.m_iWinStep, cPlayer::e_winNone, cPlayer::e_winUpgrades, "the won level's next step");
 }
 
 // A stamp for a new save: differs from the last one and, very likely, from
@@ -369,7 +136,7 @@ bool cUpgrades::CanUpgrade(int index) const
 {
     if (index < 0) return false;
     if (index >= kCount) return true;
-    return m_Levels[static_cast<size_t>(index)] < MaxLevel(index);
+    return m_Levels[static_cast<size_t>(index)] < cUpgrades::MaxLevel(index);
 }
 
 int cUpgrades::GetPrice(int index) const
@@ -382,7 +149,7 @@ void cUpgrades::Upgrade(int index)
 {
     if (index < 0 || index >= kCount) return;
     int32_t& level = m_Levels[static_cast<size_t>(index)];
-    if (level >= MaxLevel(index)) return;
+    if (level >= cUpgrades::MaxLevel(index)) return;
     ++level;
     const cProfileHost& host = GetProfileHost();
     cLevel* field = host.pLevel;
@@ -423,7 +190,7 @@ int cUpgrades::GetLevel(int index) const
 void cUpgrades::SetLevel(int index, int level)
 {
     if (index < 0 || index >= kCount) return;
-    m_Levels[static_cast<size_t>(index)] = std::clamp(level, 0, MaxLevel(index));
+    m_Levels[static_cast<size_t>(index)] = std::clamp(level, 0, cUpgrades::MaxLevel(index));
 }
 
 // ---- cPlayer ----

@@ -37,6 +37,8 @@ public:
     // above 5 reports true (nothing to check) but Upgrade ignores it; a
     // negative one is false.
     bool CanUpgrade(int index) const;
+    // The top level of an upgrade: the basket's volume 2, the others 3.
+    static int MaxLevel(int index) { return index == e_upBinVolume ? 2 : 3; }
     // Points for the next level; 0 at the maximum or for an unknown index.
     int GetPrice(int index) const;
     // Raises the level and applies it to the level field at once (the

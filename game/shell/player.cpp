@@ -612,7 +612,7 @@ bool cPlayer::LoadPlayer()
     // in place.
     for (const vek::filename& target : {file, copy})
         if (vek::platform::PathExists(vek::platform::ToNativePath(target.path + kNext)) &&
-            !save_set::SettlePending(target, save_set::SavedStamp(folder), kSender))
+            !save_set::SettlePending(target, save_set::CommittedStamp(folder, false), kSender))
             NoteSetPartRefused(-1);
     // What every file of the folder is, decided once.
     const save_set::cFolderDecision decided = save_set::DecideFolder(LookAtFolder(false));
@@ -1456,7 +1456,7 @@ cPlayerBase::eFileClaim cPlayer::ClaimOnFile() const
     // The stamp 0 goes with no game in play.
     if (!fs::PathExists(fs::ToNativePath(vek::AppendPath(folder, "save.dat").path)))
         return stamp == 0 ? e_claimOwn : e_claimLoose;
-    return stamp != 0 && stamp == save_set::SavedStamp(folder) ? e_claimOwn : e_claimLoose;
+    return stamp != 0 && stamp == save_set::CommittedStamp(folder, false) ? e_claimOwn : e_claimLoose;
 }
 
 void cPlayer::DropCopiedFile()

@@ -86,18 +86,24 @@ bool IsPlainFile(const std::string& native)
 
 // The file's bytes, as a reader of the game's files gets them; false when
 // there is no plain file to read.
-bool ReadBytes(const std::string& native, std::vector<uint8_t>* bytes)
+bool ReadBytes(const std::string& native, std::vector<uint8_t>* bytes, size_t most = vek::cDataManager::kMaxWholeFile)
 {
-    // Only a plain file: opening a named pipe would wait for a writer.
+    // Only a plain file: opening a named pipe would wait for a writer. One
+    // larger than any the game writes is not read at all.
     std::error_code error;
     if (!std::filesystem::is_regular_file(native, error)) return false;
     std::FILE* f = std::fopen(native.c_str(), "rb");
     if (!f) return false;
     bytes->clear();
     uint8_t chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes->insert(bytes->end(), chunk, chunk + n);
-    const bool ok = !std::ferror(f);
+    bool ok = true;
+    for (size_t n; ok && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) {
+        bytes->insert(bytes->end(), chunk, chunk + n);
+        ok = bytes->size() <= most;
+    }
+    ok = ok && !std::ferror(f);
     std::fclose(f);
+    if (!ok) bytes->clear();
     return ok;
 }
 
@@ -302,12 +308,18 @@ bool IsConversionUnderWay(const vek::filename& folder)
     for (size_t i = 4; i < files.size(); ++i)
         if (IsOlderFile(files[i].second)) return true;
     if (!IsOlderFile(files[0].second)) return false;
-    std::vector<uint8_t> player;
+    // Its layout, the first four bytes (a named pipe is never opened).
     float layout = 0.0f;
-    if (ReadBytes(vek::platform::ToNativePath(files[0].second.path), &player) && player.size() >= 4) {
-        vek::cBitStream first;
-        first.SetData(player.data(), 4);
-        layout = first.ReadFloat();
+    const std::string player = vek::platform::ToNativePath(files[0].second.path);
+    std::error_code error;
+    if (std::FILE* f = std::filesystem::is_regular_file(player, error) ? std::fopen(player.c_str(), "rb") : nullptr) {
+        uint8_t first[4];
+        if (std::fread(first, 1, sizeof first, f) == sizeof first) {
+            vek::cBitStream head;
+            head.SetData(first, sizeof first);
+            layout = head.ReadFloat();
+        }
+        std::fclose(f);
     }
     return std::fabs(layout - kTodaysLayout) > 1e-4f || !CarriesCheckedMark(files[1].second);
 }
@@ -357,23 +369,6 @@ namespace {
 constexpr const char* kSetNames[] = {"level.dat", "island.dat", "save.dat"};
 
 } // namespace
-
-cSetLook LookAtSet(const vek::filename& folder)
-{
-    cSetLook look;
-    uint32_t stamp = 0;
-    look.saveChecked = MarkOfFile(vek::AppendPath(folder, "save.dat"), &stamp) == eMark::e_checked;
-    look.stamp = look.saveChecked ? stamp : 0;
-    look.whole = look.saveChecked;
-    for (const char* name : {"level.dat", "island.dat"}) {
-        const vek::filename part = vek::AppendPath(folder, name);
-        const bool there = IsThere(part);
-        (name[0] == 'l' ? look.level : look.island) = there;
-        uint32_t partStamp = 0;
-        if (there && (MarkOfFile(part, &partStamp) != eMark::e_checked || partStamp != look.stamp)) look.whole = false;
-    }
-    return look;
-}
 
 bool PutsBackFromCopy(const cSetLook& own, const cSetLook& copy)
 {
@@ -721,17 +716,6 @@ uint32_t BytesKey(const vek::cBitStream& stream)
     return Checksum(bytes.data(), bytes.size());
 }
 
-uint32_t SavedStamp(const vek::filename& folder)
-{
-    vek::cBitStream save;
-    uint32_t stamp = 0;
-    float version = 0.0f;
-    if (vek::cDataManager::ReadBinary(&save, vek::AppendPath(folder, "save.dat")) != vek::cDataManager::Ok ||
-        !IsMarked(TakeMark(save, &stamp, &version)))
-        return 0;
-    return stamp;
-}
-
 bool WasKeptAsBad(const vek::filename& file)
 {
     const std::string native = vek::platform::ToNativePath(file.path);
@@ -1036,6 +1020,12 @@ cSetLook SetLookOf(const cSaveLook& s)
         if (part->IsThere() && (part->mark != eMark::e_checked || part->stamp != look.stamp)) look.whole = false;
     return look;
 }
+
+} // namespace
+
+cSetLook LookAtSet(const vek::filename& folder) { return SetLookOf(LookAtSave(folder)); }
+
+namespace {
 
 // Whether the save's "save.dat" reads whole: a file, its mark not damaged
 // nor (in a checked profile) missing, its values taken whole.

@@ -501,13 +501,11 @@ vek::cBitStream Remarked(const vek::cBitStream& body, uint32_t stamp, float vers
 // gives the same key.
 uint32_t BytesKey(const vek::cBitStream& stream);
 
-// The stamp that commits the pending parts of the set in the folder: its
-// "save.dat"'s mark, one the profile takes (a checked profile only today's);
-// 0 otherwise. Read without a log line: its reader tells what is wrong.
+// The stamp of the save in the folder, which commits the pending parts of
+// its set: its "save.dat"'s mark, one the profile takes (a checked profile
+// only today's; `checkedProfile` false: either mark); 0 otherwise. Read
+// without a log line: its reader tells what is wrong.
 uint32_t CommittedStamp(const vek::filename& folder, bool checkedProfile);
-// The stamp of the save in the folder (its "save.dat"'s mark, checked or
-// unchecked); 0 when it has none, is damaged or cannot be read.
-uint32_t SavedStamp(const vek::filename& folder);
 
 // Whether something is at the file's name: a file, a folder, a link
 // (to nothing, or in a loop, too).

@@ -183,11 +183,12 @@ void KeepDamagedSettings(const vek::filename& file)
 }
 
 // What a save cut short by a kill leaves: the temporary files of the
-// game's own files, in its folder and in the profiles' folders.
+// game's own files, in its folder and in the profiles' folders, down to
+// the second copy of a level's save ("profile/<player>/newest/<n>/").
 void RemoveStaleTemporaries()
 {
     const std::string folder = vek::platform::ToNativePath(vek::filename("{AppPath}").path);
-    for (const std::string& path : vek::platform::RemoveStaleTemporaries(folder, 3, {"settings.lua.tmp"}))
+    for (const std::string& path : vek::platform::RemoveStaleTemporaries(folder, 4, {"settings.lua.tmp"}))
         vek::LogText(kSender, "Removed %s, left by a save that was cut short\n", path);
 }
 

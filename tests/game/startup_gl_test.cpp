@@ -70,7 +70,8 @@ TEST_F(GameFixture, ASecondStartFindsTheProfileAndRunsTheSettings)
     // has) goes at the next start; the profile's own files stay.
     const std::string app = m_strDir + "/app";
     const std::string stale[] = {app + "/profile/plr000/save.dat.tmp99999999.0",
-                                 app + "/profile/plr000/3/level.dat.tmp99999999.4", app + "/conf/settings.lua.tmp"};
+                                 app + "/profile/plr000/3/level.dat.tmp99999999.4",
+                                 app + "/profile/plr000/newest/5/save.dat.tmp99999999.2", app + "/conf/settings.lua.tmp"};
     for (const std::string& file : stale) ASSERT_TRUE(vektest::WriteFile(file, "half"));
     Start();
     ASSERT_TRUE(RunToMainMenu());

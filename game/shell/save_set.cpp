@@ -223,6 +223,16 @@ std::vector<vek::filename> NumberedFolders(const vek::filename& folder)
         if (name.empty() || name.find_first_not_of("0123456789") != vek::string::npos || !fs.IsFolder(entry)) continue;
         folders.push_back(entry);
     }
+    // By their numbers, not as text (where "10" comes before "9"): the last
+    // one listed is the highest level.
+    const auto number = [](const vek::filename& entry) {
+        const std::string name = entry.GetFile();
+        const size_t digit = name.find_first_not_of('0');
+        const std::string value = digit == std::string::npos ? std::string() : name.substr(digit);
+        return std::make_tuple(value.size(), value, name);
+    };
+    std::stable_sort(folders.begin(), folders.end(),
+                     [&](const vek::filename& a, const vek::filename& b) { return number(a) < number(b); });
     return folders;
 }
 
@@ -429,6 +439,18 @@ bool ClearForFolder(const vek::filename& entry, const char* sender)
     return !inTheWay || MoveAsideAsBad(entry, sender);
 }
 
+// The copies of levels below `slot` (a program ended inside KeepNewestCopy
+// leaves the one it was to replace): they are no newest level's.
+void DropEarlierCopies(const vek::filename& profile, int slot)
+{
+    namespace fs = vek::platform;
+    for (const vek::filename& entry : NumberedFolders(NewestCopyFolder(profile))) {
+        const std::string name = entry.GetFile();
+        if (name.size() > 6 || std::stoi(name) >= slot || IsLinked(entry)) continue;
+        fs::RemoveTree(fs::ToNativePath(entry.path));
+    }
+}
+
 } // namespace
 
 bool KeepNewestCopy(const vek::filename& profile, int slot, const char* sender)
@@ -457,8 +479,9 @@ bool RenewNewestCopy(const vek::filename& profile, int slot, const char* sender)
 {
     const bool linked = IsLinked(CopyFolderEntry(profile, -1)) || IsLinked(CopyFolderEntry(profile, slot));
     const cSetLook copy = linked ? cSetLook() : LookAtSet(SlotFolder(NewestCopyFolder(profile), slot));
-    if (!RenewsCopy(LookAtSet(SlotFolder(profile, slot)), copy)) return true;
-    return KeepNewestCopy(profile, slot, sender);
+    if (RenewsCopy(LookAtSet(SlotFolder(profile, slot)), copy)) return KeepNewestCopy(profile, slot, sender);
+    if (copy.whole) DropEarlierCopies(profile, slot);
+    return true;
 }
 
 bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sender)

@@ -97,7 +97,8 @@ bool BeginConversion(const vek::filename& folder);
 // The conversion finished (every file marked, the copy written): the
 // journal removed.
 void EndConversion(const vek::filename& folder);
-// The numbered sub-folders of the profile's folder (the levels' own saves).
+// The numbered sub-folders of the profile's folder (the levels' own saves),
+// in the order of their numbers.
 std::vector<vek::filename> NumberedFolders(const vek::filename& folder);
 
 // ---- the second place of the newest level's save ----
@@ -131,8 +132,9 @@ bool PutsBackFromCopy(const cSetLook& own, const cSetLook& copy);
 // missing save.
 bool RenewsCopy(const cSetLook& own, const cSetLook& copy);
 // At a start: the newest level's copy written again when RenewsCopy says
-// so (a copy reached through a link is none). False when one was due and
-// could not be written.
+// so (a copy reached through a link is none); once it is whole, the copies
+// of earlier levels (a program ended inside KeepNewestCopy leaves the one
+// it replaces) go. False when one was due and could not be written.
 bool RenewNewestCopy(const vek::filename& profile, int slot, const char* sender);
 // After the newest level's save was written whole: its files copied into
 // "newest/<slot>/", "save.dat" last, and a copy of an earlier level given

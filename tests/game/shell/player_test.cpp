@@ -1396,25 +1396,27 @@ TEST_F(ProfileTest, AFileWhoseChecksumDoesNotMatchIsDamagedAsAWhole)
     }
 }
 
-// Levels 0 to 4 won, upgrade 2 bought after the last win and level 4's
-// building bought (level 5's save: funds 215, upgrade 2), then level 4
-// replayed from the map and left. Level 5's save lost (removed, its folder
-// removed, a bit flipped): level 5 starts with what that save held, never
-// an earlier save's, and is told once.
+// Levels 0 to 9 won, upgrade 2 bought after the last win and level 9's
+// building bought (level 10's save: funds 915, upgrade 2), then level 4
+// replayed from the map and left. Level 10's save lost (removed, its folder
+// removed, a bit flipped), also beside the second copy of an earlier level
+// (a program ended inside the copy): level 10 starts with what that save
+// held, never an earlier save's, and is told once; the newest level's copy
+// alone stays, whole.
 TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsSaved)
 {
     namespace fs = std::filesystem;
     {
         cPlayer a("r");
-        for (int k = 0; k <= 5; ++k) {
+        for (int k = 0; k <= 10; ++k) {
             const cEarnedAwards earned = EarnedAwards(k);
             a.m_iProgress = k;
             a.m_Results.assign(static_cast<size_t>(k), 0);
             a.m_iSorts = earned.iSorts;
             a.m_iPlayerValue = earned.iBeds;
             a.m_iAnimals = earned.iAnimals;
-            a.m_iIslandMoney = k == 5 ? 215 : 40 * k;
-            if (k == 5) a.m_Upgrades.SetLevel(2, 1);
+            a.m_iIslandMoney = k == 10 ? 915 : 40 * k;
+            if (k == 10) a.m_Upgrades.SetLevel(2, 1);
             ASSERT_TRUE(a.SaveGame(k));
         }
         ASSERT_TRUE(a.LoadGame(4));
@@ -1425,12 +1427,18 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
     const std::string moment = m_strDir + "/moment";
     fs::copy(Path("r"), moment, fs::copy_options::recursive);
     const std::function<void()> ways[] = {
-        [&] { fs::remove(Path("r/5/save.dat")); },
-        [&] { fs::remove_all(Path("r/5")); },
+        [&] { fs::remove(Path("r/10/save.dat")); },
+        [&] { fs::remove_all(Path("r/10")); },
         [&] {
-            Bytes bytes = Read("r/5/save.dat");
+            Bytes bytes = Read("r/10/save.dat");
             bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 4);
-            ASSERT_TRUE(vektest::WriteFile(Path("r/5/save.dat"), bytes));
+            ASSERT_TRUE(vektest::WriteFile(Path("r/10/save.dat"), bytes));
+        },
+        // A program ended inside the writing of the newest level's second
+        // copy, before the earlier level's went: the two side by side.
+        [&] {
+            fs::copy(Path("r/9"), Path("r/newest/9"), fs::copy_options::recursive);
+            fs::remove(Path("r/10/save.dat"));
         },
     };
     for (size_t way = 0; way < std::size(ways); ++way) {
@@ -1440,18 +1448,23 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
         ways[way]();
         // The look at the folder as it is on disk decides what the load does.
         const save_set::cFolderDecision decided = save_set::DecideFolder(cPlayer("r").LookAtFolder(false));
-        EXPECT_EQ(decided.saves.at(5).state, save_set::eSetState::e_putBack);
+        EXPECT_EQ(decided.saves.at(10).state, save_set::eSetState::e_putBack);
         EXPECT_TRUE(decided.gameInPlayPairs);
         for (int start = 0; start < 2; ++start) {
             cPlayer p("r");
             ASSERT_TRUE(p.LoadPlayer());
             ASSERT_TRUE(p.Activate());
             EXPECT_EQ(p.m_iContinueLevel, 4);
-            ASSERT_TRUE(p.LoadGame(5));
-            EXPECT_EQ(p.m_iIslandMoney, 215) << "start " << start;
+            ASSERT_TRUE(p.LoadGame(10));
+            EXPECT_EQ(p.m_iIslandMoney, 915) << "start " << start;
             EXPECT_EQ(p.m_Upgrades.GetLevel(2), 1) << "start " << start;
-            EXPECT_EQ(p.TakeLoadNotice(5), start == 0 ? cPlayer::e_noticeRestored : cPlayer::e_noticeNone);
+            EXPECT_EQ(p.TakeLoadNotice(10), start == 0 ? cPlayer::e_noticeRestored : cPlayer::e_noticeNone);
         }
+        // The newest level's copy alone is kept, whole.
+        std::vector<std::string> copies;
+        for (const auto& entry : fs::directory_iterator(Path("r/newest"))) copies.push_back(entry.path().filename());
+        EXPECT_EQ(copies, std::vector<std::string>{"10"});
+        EXPECT_TRUE(save_set::LookAtSet(vek::filename(Path("r/newest/10/"))).whole);
     }
     // An earlier level's save, or its folder, lost has no second copy: told
     // as lost (nothing of it is kept), with the funds of the next save.
@@ -1479,13 +1492,13 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
     {
         cPlayer p("r");
         ASSERT_TRUE(p.LoadPlayer());
-        ASSERT_TRUE(p.LoadGame(5));
-        ASSERT_TRUE(p.SaveGame(5));
+        ASSERT_TRUE(p.LoadGame(10));
+        ASSERT_TRUE(p.SaveGame(10));
     }
     EXPECT_TRUE(Exists("o/2/save.dat"));
-    EXPECT_FALSE(Exists("o/5"));
+    EXPECT_FALSE(Exists("o/10"));
     EXPECT_TRUE(fs::is_symlink(Path("r/newest.bad")));
-    EXPECT_TRUE(Exists("r/newest/5/save.dat"));
+    EXPECT_TRUE(Exists("r/newest/10/save.dat"));
 }
 
 // A later player.dat beside a copy that pairs with the save: kept and

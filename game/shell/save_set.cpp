@@ -439,6 +439,17 @@ bool ClearForFolder(const vek::filename& entry, const char* sender)
     return !inTheWay || MoveAsideAsBad(entry, sender);
 }
 
+// Something that is no file (a folder, say) at the name of one of the
+// copy's files would fail every save's copy, and the newest level would be
+// kept in one place only: it goes aside, where the player can still find it.
+bool ClearForFile(const vek::filename& file, const char* sender)
+{
+    if (!IsThere(file) || IsPlainFile(vek::platform::ToNativePath(file.path))) return true;
+    if (!MoveAsideAsBad(file, sender)) return false;
+    vek::LogWarning(sender, "%s is not a file; it is kept as .bad and the copy is written again\n", file.path);
+    return true;
+}
+
 // The copies of levels below `slot` (a program ended inside KeepNewestCopy
 // leaves the one it was to replace): they are no newest level's.
 void DropEarlierCopies(const vek::filename& profile, int slot)
@@ -465,7 +476,9 @@ bool KeepNewestCopy(const vek::filename& profile, int slot, const char* sender)
     // "save.dat" last: a copy cut short holds files of two saves, which
     // their stamps tell, and is never put back.
     for (const char* name : kSetNames)
-        if (ok) ok = CopySetFile(vek::AppendPath(from, name), vek::AppendPath(to, name));
+        if (ok)
+            ok = ClearForFile(vek::AppendPath(to, name), sender) &&
+                 CopySetFile(vek::AppendPath(from, name), vek::AppendPath(to, name));
     if (!ok) {
         vek::LogWarning(sender, "The second copy of %s could not be written\n", from.path);
         return false;

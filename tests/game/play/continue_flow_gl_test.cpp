@@ -1553,14 +1553,27 @@ TEST_F(ContinueLevel, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelA
     // A profile saved before the second copy was kept: a start and an exit
     // give it one.
     const std::string uncopied = "5/save.dat, after a start without the second copy";
+    // One whose second copy's save.dat is a folder: two starts and exits
+    // set it aside and write the copy again.
+    const std::string noFile = "5/save.dat, after two starts with the second copy's save.dat a folder";
     for (const std::string& lost :
-         {std::string("5/island.dat"), std::string("5"), std::string("5/save.dat"), flipped, uncopied}) {
+         {std::string("5/island.dat"), std::string("5"), std::string("5/save.dat"), flipped, uncopied, noFile}) {
         SCOPED_TRACE(lost);
         PutBack(moment);
         if (lost == uncopied) {
             ASSERT_TRUE(fs::remove_all(ProfileFolder() + "/" + save_set::kNewestCopy) > 0);
             StartToMainMenu();
             Stop();
+            fs::remove(ProfileFolder() + "/5/save.dat");
+        } else if (lost == noFile) {
+            const std::string copy = ProfileFolder() + "/" + save_set::kNewestCopy + "/5/save.dat";
+            ASSERT_TRUE(fs::remove(copy));
+            fs::create_directories(copy + "/kept");
+            for (int start = 0; start < 2; ++start) {
+                StartToMainMenu();
+                Stop();
+            }
+            EXPECT_TRUE(fs::is_directory(copy + ".bad/kept"));
             fs::remove(ProfileFolder() + "/5/save.dat");
         } else if (lost == flipped) {
             const std::string save = ProfileFolder() + "/5/save.dat";

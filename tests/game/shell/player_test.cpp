@@ -1400,9 +1400,10 @@ TEST_F(ProfileTest, AFileWhoseChecksumDoesNotMatchIsDamagedAsAWhole)
 // building bought (level 10's save: funds 915, upgrade 2), then level 4
 // replayed from the map and left. Level 10's save lost (removed, its folder
 // removed, a bit flipped), also beside the second copy of an earlier level
-// (a program ended inside the copy): level 10 starts with what that save
-// held, never an earlier save's, and is told once; the newest level's copy
-// alone stays, whole.
+// (a program ended inside the copy), and after two starts that found a file
+// of its own copy to be a folder: level 10 starts with what that save held,
+// never an earlier save's, and is told once; the newest level's copy alone
+// stays, whole.
 TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsSaved)
 {
     namespace fs = std::filesystem;
@@ -1426,6 +1427,24 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
     }
     const std::string moment = m_strDir + "/moment";
     fs::copy(Path("r"), moment, fs::copy_options::recursive);
+    // A start and an exit from the level map.
+    const auto startAndExit = [&] {
+        cPlayer p("r");
+        ASSERT_TRUE(p.LoadPlayer());
+        ASSERT_TRUE(p.Activate());
+        ASSERT_TRUE(p.SaveGame(-1));
+    };
+    const auto noFileInTheCopy = [&](const char* name) {
+        return [&, name] {
+            const std::string part = Path(std::string("r/newest/10/") + name);
+            fs::remove(part);
+            fs::create_directories(part + "/kept");
+            startAndExit();
+            startAndExit();
+            fs::remove(Path("r/10/save.dat"));
+            EXPECT_TRUE(fs::is_directory(part + ".bad/kept"));
+        };
+    };
     const std::function<void()> ways[] = {
         [&] { fs::remove(Path("r/10/save.dat")); },
         [&] { fs::remove_all(Path("r/10")); },
@@ -1440,6 +1459,9 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
             fs::copy(Path("r/9"), Path("r/newest/9"), fs::copy_options::recursive);
             fs::remove(Path("r/10/save.dat"));
         },
+        noFileInTheCopy("save.dat"),
+        noFileInTheCopy("level.dat"),
+        noFileInTheCopy("island.dat"),
     };
     for (size_t way = 0; way < std::size(ways); ++way) {
         SCOPED_TRACE("way " + std::to_string(way));

@@ -357,16 +357,45 @@ def check_whole(rep, png, row):
             rep.fail(png, "must be one even dim colour outside its uv rectangle")
 
 
+def area_frames(root, row, name, nodes=None):
+    """The frames of a texture's area, cut from its picture; None when the
+    texture or the area is missing or its script fails (check_tex reports
+    that)."""
+    tex = os.path.join(root, "texture", row.get("folder") or "", row["name"] + ".tex")
+    if not os.path.exists(tex):
+        return None
+    if nodes is None:
+        try:
+            nodes = {c[1]: c for c in record(tex) if c[0] == "node"}
+        except RuntimeError:
+            return None
+    if name not in nodes:
+        return None
+    img = Image.open(os.path.splitext(tex)[0] + "." + row["format"]).convert("RGBA")
+    W, H = img.size
+    u, v, w, h = (float(x) for x in nodes[name][3:7])
+    cols, rows = int(nodes[name][7]), int(nodes[name][8])
+    x0, y0 = round(u * W), round((1 - v - h) * H)
+    fw, fh = round(w * W) // cols, round(h * H) // rows
+    return [img.crop((x0 + (k % cols) * fw, y0 + (k // cols) * fh, x0 + (k % cols + 1) * fw, y0 + (k // cols + 1) * fh))
+            for k in range(cols * rows)]
+
+
 # A crop waits ripe for the harvest in its last growth frame: that frame
-# must be told apart at a glance from the one before. A pixel of the ripe
+# must be told apart at a glance from the ones before. A pixel of the ripe
 # frame counts as changed when no pixel near it in the frame before (near
 # enough to forgive the last growth step) has a colour within RIPE_DISTANCE;
 # a fruit that turns from green to red changes a good share of the plant,
-# a crown that only grows a little changes nearly nothing. Flowers and grass
-# are never harvested by hand and are left out.
+# a crown that only grows a little changes nearly nothing. And the ripe
+# frame wears the colours of its fruit: a share of its solid pixels has
+# colours that no growing frame (after the seeded one) has anywhere; a few
+# small dark berries among the leaves change the frame before in places
+# but bring no colour of their own. Flowers and grass are never harvested
+# by hand and are left out.
 RIPE_DISTANCE = 50
 RIPE_NEAR = 3
 RIPE_SHARE = 0.05
+RIPE_FRUIT = 0.15
 
 
 def ripe_change(before, ripe):
@@ -391,6 +420,23 @@ def ripe_change(before, ripe):
     return changed / shown if shown else 0.0
 
 
+def fruit_share(growing, ripe):
+    """Share of the ripe frame's solid pixels whose colour no growing
+    frame's solid pixel has within RIPE_DISTANCE. The faint fringe of the
+    shapes' edges, which the eye does not see as a colour, is left out."""
+    seen = list({px[:3] for g in growing for px in g.getdata() if px[3] >= 128})
+    new = {}
+    shown = count = 0
+    for px in ripe.getdata():
+        if px[3] < 128:
+            continue
+        shown += 1
+        if px[:3] not in new:
+            new[px[:3]] = all(math.dist(px[:3], q) > RIPE_DISTANCE for q in seen)
+        count += new[px[:3]]
+    return count / shown if shown else 0.0
+
+
 def check_ripe(rep, root, manifest):
     for row in manifest["textures"]:
         crops = [a["name"] for a in row.get("areas", []) if a.get("play") == "growth"
@@ -402,24 +448,20 @@ def check_ripe(rep, root, manifest):
             nodes = {c[1]: c for c in record(tex) if c[0] == "node"}
         except RuntimeError:
             continue  # reported by check_tex
-        img = Image.open(os.path.splitext(tex)[0] + "." + row["format"]).convert("RGBA")
-        W, H = img.size
         for name in crops:
-            if name not in nodes:
+            frames = area_frames(root, row, name, nodes)
+            if not frames or len(frames) < 2:
                 continue
-            u, v, w, h = (float(x) for x in nodes[name][3:7])
-            cols, rows = int(nodes[name][7]), int(nodes[name][8])
-            x0, y0 = round(u * W), round((1 - v - h) * H)
-            fw, fh = round(w * W) // cols, round(h * H) // rows
-            n = cols * rows
-            if n < 2:
-                continue
-            frame = [img.crop((x0 + (k % cols) * fw, y0 + (k // cols) * fh,
-                               x0 + (k % cols + 1) * fw, y0 + (k // cols + 1) * fh)) for k in (n - 2, n - 1)]
-            share = ripe_change(*frame)
+            share = ripe_change(frames[-2], frames[-1])
             if share < RIPE_SHARE:
                 rep.fail(tex, "area %s: the ripe frame changes %.3f of the plant from the frame before, needs %.2f"
                          % (name, share, RIPE_SHARE))
+            if len(frames) < 3:
+                continue
+            share = fruit_share(frames[1:-1], frames[-1])
+            if share < RIPE_FRUIT:
+                rep.fail(tex, "area %s: %.3f of the ripe frame has colours the growing frames lack, needs %.2f"
+                         % (name, share, RIPE_FRUIT))
 
 
 def check_pages(rep, root, manifest):

@@ -161,7 +161,10 @@ class Textures(BrokenCopy):
         before = img.crop((x0 + (cols - 2) * fw, y0, x0 + (cols - 1) * fw, y0 + round(h * H)))
         img.paste(before, (x0 + (cols - 1) * fw, y0))
         img.save(p)
-        self.assertFault(r"images00\.tex: area plant00: the ripe frame changes 0\.000")
+        faults = check_pack.check(self.root, manifest())
+        self.assertFault(r"images00\.tex: area plant00: the ripe frame changes 0\.000", faults)
+        self.assertFault(r"images00\.tex: area plant00: 0\.000 of the ripe frame has colours the growing frames lack",
+                         faults)
 
     def test_a_texture_that_is_not_a_power_of_two_is_caught(self):
         p = self.path("texture/icon_info.png")

@@ -22,7 +22,7 @@ C.update({
     "grape": (112, 62, 148),
     "olive": (110, 128, 52),
     "olive_leaf": (142, 166, 128),   # the olive tree's silvery crown
-    "olive_ripe": (84, 52, 96),      # ripe olives darken to purple
+    "olive_ripe": (110, 40, 130),    # ripe olives darken to purple
     "banana": (250, 222, 80),
     "tomato": (222, 58, 44),
     "trouser": (70, 110, 190),
@@ -338,8 +338,26 @@ def mound(p):
     p.ell(12, 48, 52, 62, C["soil"])
 
 
+def fruit(p, cx, cy, rx, ry, col):
+    """A ripe fruit, large enough that its colour shows inside the outline,
+    with a light spot."""
+    p.ell(cx - rx, cy - ry, cx + rx, cy + ry, col)
+    p.fell(cx - rx * 0.6, cy - ry * 0.65, cx - rx * 0.05, cy - ry * 0.1, lighter(col, 0.45) + (210,))
+
+
+def grape_cluster(p, cx, top, col):
+    """A hanging bunch: one shaded body in the grape's colour, its berries
+    marked on it."""
+    p.poly([(cx - 8, top), (cx + 8, top), (cx + 7, top + 9), (cx + 2, top + 20), (cx - 2, top + 20),
+            (cx - 7, top + 9)], col)
+    for bx, by in ((-4, 4), (3, 4), (0, 10), (-4, 12), (3, 12), (0, 17)):
+        p.fell(cx + bx - 2, by + top - 2, cx + bx + 1.5, by + top + 1.5, lighter(col, 0.35) + (190,))
+
+
 def plant(p, sort, t):
-    """t: growth 0 (seeded) to 1 (ripe)."""
+    """t: growth 0 (seeded) to 1 (ripe). The ripe frame wears the colours of
+    its fruit, large, so that a ripe crop is told from a growing one at a
+    glance."""
     mound(p)
     if t <= 0.0:
         for x in (24, 31, 38):
@@ -364,19 +382,20 @@ def plant(p, sort, t):
                 p.fell(x - 1.5, top - 1.5, x + 1.5, top + 1.5, C["yellow"] if col != C["yellow"] else C["orange"])
         return
     if sort in ("plant01", "plant02"):          # olive and orange: small trees
-        # The ripe crown's top stays a few pixels inside the 64 x 64 cell.
-        p.rr(30, 54 - 22 * g, 35, 56, 2, C["wood"])
+        # The ripe crown's top stays a few pixels inside the 64 x 64 cell;
+        # the trunk is dark, apart from the fruit's colours.
+        p.rr(30, 54 - 22 * g, 35, 56, 2, C["wood_dark"])
         r = 8 + 13 * g
         cy = 38 - 16 * g
         olive = sort == "plant01"
         p.ell(32 - r, cy - r * 0.8, 32 + r, cy + r * 0.7, C["olive_leaf"] if olive else leaf)
         if ripe:
-            # Ripe, the crown fills with fruit a size larger than the green
-            # buds of the step before: the player must see it from afar.
-            rx, ry = (4, 5.5) if olive else (5, 5)
+            # Ripe, the crown fills with fruit larger than the green buds of
+            # the step before: the player must see it from afar.
+            rx, ry = (6, 7.5) if olive else (6.5, 6.5)
             col = C["olive_ripe"] if olive else FRUIT[sort]
-            for fx, fy in ((-9, -7), (4, -10), (-2, 1), (10, 0), (-13, 4), (13, -8), (5, 8), (-7, 9)):
-                p.ell(32 + fx - rx, cy + fy - ry, 32 + fx + rx, cy + fy + ry, col)
+            for fx, fy in ((-10, -8), (3, -11), (-2, 1), (11, 0), (-13, 5), (14, -9), (5, 9), (-7, 10), (9, -5)):
+                fruit(p, 32 + fx, cy + fy, rx, ry, col)
         elif t > 0.5:
             for fx, fy in ((-8, -6), (6, -10), (0, 2), (10, 2), (-12, 4)):
                 p.fell(32 + fx * g - 3, cy + fy * g - 3, 32 + fx * g + 3, cy + fy * g + 3, lighter(C["leaf"], 0.3))
@@ -393,16 +412,39 @@ def plant(p, sort, t):
     if sort == "plant06":                         # grape vine on a stake
         p.rr(30, 54 - 40 * g, 34, 56, 1, C["wood"])
         p.ell(18, 54 - 40 * g, 46, 54 - 26 * g, leaf)
-        if t > 0.5:
-            col = C["grape"] if ripe else lighter(C["leaf"], 0.4)
+        if ripe:
+            # Two heavy bunches hang from the vine on both sides.
+            for cx in (23, 41):
+                grape_cluster(p, cx, 54 - 27 * g, C["grape"])
+        elif t > 0.5:
+            col = lighter(C["leaf"], 0.4)
             for i, (gx, gy) in enumerate(((-6, 0), (0, 0), (6, 0), (-3, 6), (3, 6), (0, 12))):
                 p.ell(32 + gx - 3, 54 - 26 * g + gy, 32 + gx + 3, 60 - 26 * g + gy, col)
         return
     # tomato, banana, corn, pineapple: a leafy bush with the fruit
     for dx in (-12, 0, 12):
         p.poly([(32, 54), (32 + dx - 6, 54 - 30 * g), (32 + dx + 6, 54 - 28 * g)], leaf)
-    if t > 0.5:
-        col = FRUIT[sort] if ripe else lighter(C["leaf"], 0.3)
+    if ripe:
+        col = FRUIT[sort]
+        if sort == "plant00":
+            for fx, fy in ((23, 30), (41, 27), (31, 40), (44, 42), (18, 44)):
+                fruit(p, fx, fy, 7, 6.5, col)
+        elif sort == "plant03":
+            for i in range(4):
+                x = 17 + i * 8
+                p.poly([(x + 1, 24), (x - 4, 37), (x + 2, 49), (x + 10, 48), (x + 6, 37), (x + 10, 25)], col)
+            p.rr(18, 20, 48, 26, 2, C["wood_dark"])
+        elif sort == "plant05":
+            for x0 in (18, 33):
+                fruit(p, x0 + 6.5, 34, 6.5, 14, col)
+            p.poly([(16, 50), (24, 38), (30, 50)], C["leaf_dark"])
+            p.poly([(31, 50), (39, 38), (46, 50)], C["leaf_dark"])
+        else:
+            fruit(p, 32, 37, 13, 15, col)
+            for dx in (-5, 0, 5):
+                p.poly([(32, 24), (32 + dx - 3, 8), (32 + dx + 3, 10)], C["leaf_dark"])
+    elif t > 0.5:
+        col = lighter(C["leaf"], 0.3)
         if sort == "plant00":
             for fx, fy in ((-8, -14), (6, -18), (0, -8)):
                 p.ell(32 + fx - 5, 54 + fy * g - 5, 32 + fx + 5, 54 + fy * g + 5, col)

@@ -290,10 +290,13 @@ def check_tex(rep, tex, png, row):
                 if max(ratios) > 3.0:
                     rep.fail(tex, "area %s frame %d does not join itself when tiled" % (area, k))
                     break
+        # An open side meets another picture drawn against it: its edge
+        # pixels may stay.
+        shut = [side not in rule.get("open", []) for side in ("top", "bottom", "left", "right")]
         for k in range(cols * rows if rule.get("edges") != "keep" else 0):
             cx, cy = x0 + (k % cols) * fw, y0 + (k // cols) * fh
-            ring = [(cx + i, cy) for i in range(fw)] + [(cx + i, cy + fh - 1) for i in range(fw)] + \
-                   [(cx, cy + j) for j in range(fh)] + [(cx + fw - 1, cy + j) for j in range(fh)]
+            ring = [(cx + i, cy) for i in range(fw) if shut[0]] + [(cx + i, cy + fh - 1) for i in range(fw) if shut[1]] + \
+                   [(cx, cy + j) for j in range(fh) if shut[2]] + [(cx + fw - 1, cy + j) for j in range(fh) if shut[3]]
             if any(alpha[p] for p in ring):
                 rep.fail(tex, "area %s frame %d has no transparent border" % (area, k))
                 break
@@ -462,6 +465,45 @@ def check_ripe(rep, root, manifest):
             if share < RIPE_FRUIT:
                 rep.fail(tex, "area %s: %.3f of the ripe frame has colours the growing frames lack, needs %.2f"
                          % (name, share, RIPE_FRUIT))
+
+
+# Areas the game draws one on the other's frame top (the second's bottom
+# row on the first's top row): they are one thing and must join, or the
+# upper part floats above the lower. Across the middle half of the width
+# every column runs opaque from the lower frame's top row into the upper
+# frame's bottom row, in every frame of the lower.
+STACKED = [(("images00", "hive"), ("peacock01", "hive_top"))]
+
+
+def stack_gap(lower, upper):
+    """The widest run of transparent rows, over the middle half of the
+    width, between the upper frame's lowest and the lower frame's highest
+    opaque pixel of a column."""
+    w = min(lower.width, upper.width)
+    a, b = lower.getchannel("A").load(), upper.getchannel("A").load()
+    gap = 0
+    for x in range(w // 4, w - w // 4):
+        below = next((y for y in range(lower.height) if a[x, y] >= 128), lower.height)
+        above = next((upper.height - 1 - y for y in range(upper.height - 1, -1, -1) if b[x, y] >= 128), upper.height)
+        gap = max(gap, below + above)
+    return gap
+
+
+def check_stacked(rep, root, manifest):
+    rows = {row["name"]: row for row in manifest["textures"]}
+    for (lower_tex, lower), (upper_tex, upper) in STACKED:
+        if lower_tex not in rows or upper_tex not in rows:
+            continue
+        below = area_frames(root, rows[lower_tex], lower)
+        above = area_frames(root, rows[upper_tex], upper)
+        if not below or not above:
+            continue  # reported by check_tex
+        for k, frame in enumerate(below):
+            gap = stack_gap(frame, above[0])
+            if gap:
+                rep.fail(os.path.join(root, "texture", upper_tex + ".tex"),
+                         "area %s drawn on the top of %s frame %d leaves %d px between them" % (upper, lower, k, gap))
+                break
 
 
 def check_pages(rep, root, manifest):
@@ -1271,6 +1313,7 @@ def check(root, manifest):
         check_whole(rep, png, row)
     check_pages(rep, root, manifest)
     check_ripe(rep, root, manifest)
+    check_stacked(rep, root, manifest)
     for row in manifest["fonts"]:
         if row.get("script"):
             check_font(rep, os.path.join(root, row["script"]),

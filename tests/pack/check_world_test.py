@@ -149,6 +149,23 @@ class Sheets(Copy):
         self.assertFault(r"hint_highlight\.png: must be clear inside its uv rectangle", faults)
         self.assertFault(r"hint_arrow\.png: frame 1 has no transparent border", faults)
 
+    def test_a_roof_lifted_off_its_hive_is_caught(self):
+        # The roof's bottom rows cleared: it no longer rests on the box.
+        from PIL import Image
+        node = next(c for c in check_pack.record(self.path("texture/peacock01.tex"))
+                    if c[0] == "node" and c[1] == "hive_top")
+        p = self.path("texture/peacock01.png")
+        img = Image.open(p).convert("RGBA")
+        W, H = img.size
+        u, v, w = float(node[3]), float(node[4]), float(node[5])
+        bottom = round((1 - v) * H)
+        for y in range(bottom - 6, bottom):
+            for x in range(round(u * W), round((u + w) * W)):
+                img.putpixel((x, y), (0, 0, 0, 0))
+        img.save(p)
+        self.assertFault(r"peacock01\.tex: area hive_top drawn on the top of hive frame 0 leaves 6 px between them",
+                         check_pack.check(self.root, manifest()))
+
     def test_a_comic_picture_over_empty_page_is_caught(self):
         self.edit_text("gui/common.lua", lambda t: t.replace("c:SetUVPos(col * 0.5 + 16 / 1024, 0.5 - row * 0.5 + 16 / 1024, 0)",
                                                             "c:SetUVPos(col * 0.5 + 16 / 1024, 0.5 - row * 0.5 + 116 / 1024, 0)"))

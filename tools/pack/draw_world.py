@@ -325,6 +325,51 @@ def bee(p, wing=0.0):
     p.ell(9, 3 + 2 * (1 - wing), 15, 9, (210, 228, 250), outline=False)
 
 
+# The hive is two pictures the game draws one on the other: the body
+# (72 x 88), whose top row is the top of its upper box, and the roof
+# (72 x 28), drawn on the body's frame top, whose bottom row rests on that
+# box. Each is cut off at the edge where it meets the other.
+
+def hive_body(p, opened=0.0):
+    """Two boxes on a stand; opened (0..1) swings the upper box's front
+    board down and shows the honeycomb behind it."""
+    shadow(p, 36, 84, 28, 4)
+    for x in (14, 52):
+        p.rr(x, 70, x + 6, 85, 1, C["wood_dark"])
+    p.rr(8, 66, 64, 73, 2, C["wood"])
+    p.rr(10, 36, 62, 68, 3, C["gold"])
+    p.rr(22, 61, 50, 66, 1, C["wood"])
+    p.rr(27, 55, 45, 61, 2, C["ink"])
+    p.rr(12, -4, 60, 38, 2, lighter(C["gold"], 0.15))
+    comb = darker(C["gold"], 0.15)
+    p.rr(20, 7, 52, 31, 2, comb)
+    for j, y in enumerate(range(11, 30, 5)):
+        for x in range(24 + 3 * (j % 2), 50, 6):
+            p.fell(x - 2, y - 2, x + 2, y + 2, lighter(C["gold"], 0.35))
+    p.rr(18, 5 + 22 * opened, 54, 33, 2, C["wood"])
+    p.line([(19, 19 + 7 * opened), (53, 19 + 7 * opened)], darker(C["wood"], 0.25), 1.5)
+
+
+def hive_roof(p):
+    """A gabled roof, its eaves board along the bottom row."""
+    p.poly([(4, 24), (36, 3), (68, 24)], C["wood_dark"])
+    for k in (0.35, 0.65):
+        p.line([(36 - 30 * k, 3 + 21 * k), (36 + 30 * k, 3 + 21 * k)], darker(C["wood_dark"], 0.3), 1.5)
+    p.rr(2, 21, 70, 32, 2, darker(C["wood_dark"], 0.1))
+    p.rr(32, 1.5, 40, 6, 2, C["wood"])
+
+
+def hive_icon(p):
+    """The whole hive in a 48 x 48 icon: roof, box and stand."""
+    for x in (12, 32):
+        p.rr(x, 38, x + 4, 46, 1, C["wood_dark"])
+    p.rr(8, 18, 40, 41, 3, C["gold"])
+    p.rr(14, 22, 34, 30, 2, darker(C["gold"], 0.15))
+    p.rr(19, 34, 29, 38, 2, C["ink"])
+    p.poly([(3, 19), (24, 3), (45, 19)], C["wood_dark"])
+    p.rr(2, 16, 46, 21, 2, darker(C["wood_dark"], 0.1))
+
+
 # ---------------------------------------------------------------------------
 # Crops and wares. A plant grows in a 64 x 64 cell standing on a mound.
 

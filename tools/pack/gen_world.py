@@ -98,6 +98,13 @@ def opaque(area):
     return area
 
 
+def open_at(area, *sides):
+    """An area whose frames meet another picture at the given sides keeps
+    its edge pixels there."""
+    area.open_sides = sides
+    return area
+
+
 # ---------------------------------------------------------------------------
 # back: the garden's backdrop.
 
@@ -252,15 +259,10 @@ def images00_sheet():
             p.fell(10, y, 22, y + 6, (220, 240, 255, 230))
     areas.append(cycle("pump_water", 4, stream, (32, 56), rate=10.0))
 
-    def hive(p, k, n):
-        lift = 5 * k
-        dw.shadow(p, 36, 84, 28, 4)
-        p.rr(12, 62, 60, 84, 2, C["wood"])
-        p.rr(10, 34, 62, 62, 4, C["gold"])
-        p.rr(14, 44, 58, 50, 2, darker(C["gold"], 0.15), outline=False)
-        p.poly([(6, 34 - lift), (36, 20 - lift), (66, 34 - lift)], C["wood_dark"])
-        p.rr(30, 56, 42, 62, 3, C["ink"])
-    areas.append(cycle("hive", 4, hive, (72, 88), rate=8.0))
+    # Frames 0 to 3 open the hive's front board; the roof ("hive_top") is
+    # drawn on its top edge.
+    areas.append(open_at(cycle("hive", 4, lambda p, k, n: dw.hive_body(p, k / (n - 1)), (72, 88), rate=8.0),
+                         "top"))
     return areas
 
 
@@ -284,16 +286,8 @@ def animal_icon(name):
             q = Pen(p.s, 2.5, 3, 0.41)
             dw.peacock(q)
         else:
-            q = Pen(p.s, 3, -2, 0.58)
-            images00_hive(q)
+            dw.hive_icon(p)
     return icon(draw)
-
-
-def images00_hive(p):
-    p.rr(12, 62, 60, 84, 2, C["wood"])
-    p.rr(10, 34, 62, 62, 4, C["gold"])
-    p.poly([(6, 34), (36, 14), (66, 34)], C["wood_dark"])
-    p.rr(30, 56, 42, 62, 3, C["ink"])
 
 
 WARES = ["plant%02d" % i for i in range(8)] + ["product00", "product01", "product02", "product03", "product01_1",
@@ -665,8 +659,7 @@ def peacock01_sheet():
                     (cx + 24 * math.cos(a), cy + 24 * math.sin(a))], C["white"])
         p.ell(cx - 4, cy - 4, cx + 4, cy + 4, C["red"])
     areas.append(animal_area("pump_top", rotor, (64, 58), rate=10.0))
-    areas.append(atlas.Area("hive_top", [frame_of(72, 28, lambda p: p.poly([(4, 24), (36, 4), (68, 24)],
-                                                                            C["wood_dark"]))]))
+    areas.append(open_at(atlas.Area("hive_top", [frame_of(72, 28, dw.hive_roof)]), "bottom"))
 
     def coin(p, k, n):
         wdt = 14 * abs(math.cos(math.pi * k / n)) + 3

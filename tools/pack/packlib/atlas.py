@@ -35,6 +35,9 @@ class Area:
         # are drawn edge to edge or wrapped, never filtered against a
         # neighbour.
         self.keep_edges = False
+        # Sides where the frames meet another picture drawn against them
+        # (a roof on its house) keep their edge pixels too.
+        self.open_sides = ()
         self.x = self.y = 0
 
     @property
@@ -101,7 +104,7 @@ def render(areas, size):
             cy = a.y + (k // a.columns) * fh
             sheet.paste(frame, (cx, cy))
             if not a.keep_edges:
-                style.clear_border(sheet, cx, cy, fw, fh)
+                style.clear_border(sheet, cx, cy, fw, fh, keep=a.open_sides)
     return sheet
 
 

@@ -126,16 +126,20 @@ class Sketch:
         return self.image.resize((self.w, self.h), Image.LANCZOS)
 
 
-def clear_border(image, x, y, w, h, width=1):
+def clear_border(image, x, y, w, h, width=1, keep=()):
     """Makes a frame cell's outer ring of pixels fully transparent: areas are
     cut edge to edge and filtered, so a cell must not bleed into its
-    neighbour."""
+    neighbour. The sides in keep meet another picture and stay."""
     px = image.load()
     for i in range(w):
         for k in range(width):
-            px[x + i, y + k] = (0, 0, 0, 0)
-            px[x + i, y + h - 1 - k] = (0, 0, 0, 0)
+            if "top" not in keep:
+                px[x + i, y + k] = (0, 0, 0, 0)
+            if "bottom" not in keep:
+                px[x + i, y + h - 1 - k] = (0, 0, 0, 0)
     for j in range(h):
         for k in range(width):
-            px[x + k, y + j] = (0, 0, 0, 0)
-            px[x + w - 1 - k, y + j] = (0, 0, 0, 0)
+            if "left" not in keep:
+                px[x + k, y + j] = (0, 0, 0, 0)
+            if "right" not in keep:
+                px[x + w - 1 - k, y + j] = (0, 0, 0, 0)

@@ -120,13 +120,24 @@ uint32_t cLevel::AddHive()
     if (FindObject(place, OBJ_HIVE) != none) return 0;
     cHive* hive = new cHive(this);
     hive->SetCell(place);
-    for (uint32_t mask : {OBJ_PLANT, OBJ_PRODUCT}) {
-        cObject* there = FindObject(place, mask);
-        if (there && there != none) there->SetState(cObject::e_stRemove);
-    }
+    cObject* plant = FindObject(place, OBJ_PLANT);
+    if (plant && plant != none) plant->SetState(cObject::e_stRemove);
+    // The hive stands on its place and covers the cell above it: both are
+    // closed to the animals and their products from now on. An egg or a
+    // nib already lying there would be hidden behind the hive, and a click
+    // on it would reach the honey: it moves to the nearest free cell, where
+    // the player sees it and can pick it up.
     const cAnimalWorld& world = GetAnimalWorld();
-    world.SetCellValue(*this, place, 0.0f);
-    world.SetCellValue(*this, cell(place.row + 1, place.column), 0.0f);
+    const cell covered[2] = {place, cell(place.row + 1, place.column)};
+    for (const cell& at : covered) world.SetCellValue(*this, at, 0.0f);
+    for (const cell& at : covered) {
+        cObject* product = FindObject(at, OBJ_PRODUCT);
+        if (!product || product == none) continue;
+        // The search returns the cell itself when no other is free.
+        const cell to = world.FindFreeCellNear(*this, at);
+        if (to != at && IsValidCell(to)) product->SetCell(to);
+        else product->SetState(cObject::e_stRemove);
+    }
     new cBee(this, hive->GetId());
     return hive->GetId();
 }

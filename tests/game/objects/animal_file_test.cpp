@@ -37,7 +37,7 @@ TEST_F(Field, SpawnCellsAndHivePlaces)
     EXPECT_EQ(m_pLevel->GetObject(m_pLevel->AddGoat())->GetCell(), cell(6, 7));
     EXPECT_EQ(m_pLevel->GetObject(m_pLevel->AddPeacock())->GetCell(), cell(1, 1));
 
-    // Whatever lies on the first place goes.
+    // A plant on the first place goes; an egg there moves off it.
     TestPlant* plant = Grass(cell(0, 4));
     auto* egg = new cEgg(m_pLevel);
     egg->SetCell(0, 4);
@@ -45,7 +45,8 @@ TEST_F(Field, SpawnCellsAndHivePlaces)
     ASSERT_NE(first, 0u);
     EXPECT_EQ(m_pLevel->GetObject(first)->GetCell(), cell(0, 4));
     EXPECT_EQ(plant->GetState(), 2);
-    EXPECT_EQ(egg->GetState(), 2);
+    EXPECT_NE(egg->GetState(), 2);  // kept, off the hive's cells
+    EXPECT_NE(egg->GetCell(), cell(0, 4));
     EXPECT_EQ(world.GetCellValue(*m_pLevel, cell(0, 4)), 0.0f);
     EXPECT_EQ(world.GetCellValue(*m_pLevel, cell(1, 4)), 0.0f);
     EXPECT_EQ(world.GetCellValue(*m_pLevel, cell(2, 4)), 1.0f);

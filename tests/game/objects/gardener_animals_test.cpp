@@ -372,6 +372,32 @@ TEST_F(AnimalGarden, AGoatWithMilkOrAFullHiveUnderTheBinMeansTheBin)
     EXPECT_TRUE(HintIs("tool_bin"));
 }
 
+// Eggs lying where a hive is then bought, on its place and on the cell
+// above that its picture covers, move out from under it: each stands
+// clear of the hive, and a click on its middle picks it, not the honey.
+TEST_F(AnimalGarden, EggsWhereAHiveIsBoughtMoveOutFromUnderIt)
+{
+    player->m_iMoney = 5000;
+    const uint32_t eggs[] = {EggOn(cell(1, 4))->GetId(), EggOn(cell(0, 4))->GetId()};
+    ASSERT_TRUE(level->BuyAnimal(2));
+    auto* hive = static_cast<cHive*>(p->First(OBJ_HIVE));
+    ASSERT_NE(hive, nullptr);
+    ASSERT_TRUE(p->StepUntil([&] { return hive->GetState() == 0; }));
+    ASSERT_TRUE(hive->AddHoney());
+    TakeBasket();
+    const vek::rectf h = hive->GetRect();
+    for (uint32_t id : eggs) {
+        ASSERT_TRUE(level->HasObject(id));
+        const vek::rectf r = level->GetObject(id)->GetRect();
+        EXPECT_FALSE(r.x < h.x + h.w && h.x < r.x + r.w && r.y < h.y + h.h && h.y < r.y + r.h)
+            << "an egg lies under the hive at " << r.x << "," << r.y;
+        ASSERT_TRUE(p->Click(vek::vec2(r.x + r.w / 2.0f, r.y + r.h / 2.0f)));
+        ASSERT_EQ(g->GetJobs().size(), 1u);
+        EXPECT_EQ(g->GetJobs()[0].iId, static_cast<int32_t>(id));
+        g->ClearJobs();
+    }
+}
+
 TEST_F(AnimalGarden, AnEggClickedWithGrassInHandIsACellToSow)
 {
     player->m_iMoney = 500;

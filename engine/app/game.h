@@ -113,6 +113,12 @@ public:
     void InitFrameTiming(platform::iClock* clock = nullptr);
     // The next frame works with an elapsed time of 0.
     void RestartFrameTiming();
+    // Whether the loop runs frames now: while active, or while inactive
+    // when asked to (bRunInactive). Otherwise it sleeps until a message.
+    bool RunsFrames() const { return bActive || bRunInactive; }
+    // The loop woke from such a sleep: nothing of the idle time reaches the
+    // game, no elapsed time and no input.
+    void AfterIdleWait();
 
     // ---- widgets, focus and the frame ----
     void SetFocusWidget(const string& name);

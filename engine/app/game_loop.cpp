@@ -73,6 +73,12 @@ void cGame::TimerProc()
     iFrameCount = 0;
 }
 
+void cGame::AfterIdleWait()
+{
+    RestartFrameTiming();
+    if (g_pInput) g_pInput->Update(nullptr);
+}
+
 void cGame::Exit(int code) { platform::WindowSystem().PostQuit(code); }
 
 int cGame::Run()
@@ -91,14 +97,12 @@ int cGame::Run()
             WndProc(msg);
             continue;
         }
-        if (bActive || bRunInactive) {
+        if (RunsFrames()) {
             UpdateFrame();
             UpdateFrameTimer();
         } else {
             ws.WaitMessage();
-            // Nothing of the idle time reaches the game: no elapsed time, no input.
-            RestartFrameTiming();
-            if (g_pInput) g_pInput->Update(nullptr);
+            AfterIdleWait();
         }
     }
     ws.KillTimer();

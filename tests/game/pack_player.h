@@ -50,9 +50,11 @@ protected:
 
     // ---- frames ----
 
-    // One frame: the window's messages go to the engine (as its main loop
-    // hands them over), then the engine runs its frame a thirtieth of a
-    // second after the last.
+    // One turn of the main loop: the window's messages go to the engine (as
+    // its main loop hands them over), then the engine runs its frame a
+    // thirtieth of a second after the last. While the window has no focus
+    // the loop runs no frame: it would sleep until a message came, and
+    // wakes as it does after such a sleep.
     void Frame()
     {
         vek::platform::cMessage m;
@@ -65,6 +67,10 @@ protected:
             m_pGame->WndProc(m);
         }
         m_Clock.iTicks += 33;
+        if (!m_pGame->RunsFrames()) {
+            m_pGame->AfterIdleWait();
+            return;
+        }
         m_pGame->UpdateFrame();
         m_pGame->UpdateFrameTimer();
         ++m_iFrames;

@@ -629,6 +629,7 @@ bool cWindowSystem::Translate(const SDL_Event& ev)
         case SDL_WINDOWEVENT_MINIMIZED: PostSizeIfChanged(1); break;
         case SDL_WINDOWEVENT_MAXIMIZED: PostSizeIfChanged(2); break;
         case SDL_WINDOWEVENT_RESTORED: PostSizeIfChanged(0); break;
+        case SDL_WINDOWEVENT_EXPOSED: PostMessage(e_msgExpose); break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
             int w, h, bits;
             DesktopOfWindow(m_Window.m_pWindow, w, h, bits);

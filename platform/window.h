@@ -33,6 +33,7 @@ enum eMessage {
     e_msgDisplayLost,    // the connection to the display server broke (sent once)
     e_msgWindowLost,     // someone else destroyed the window (sent once)
     e_msgDisplayError,   // the display refused a request; a: error code, b, c: request opcodes
+    e_msgExpose,         // the window system wants the window's picture again (uncovered, restored)
 };
 
 struct cMessage {

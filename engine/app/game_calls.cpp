@@ -72,6 +72,11 @@ void RenderPresent()
     if (g_pRender) g_pRender->SwapBuffers();
 }
 
+void RenderPresentLastFrame()
+{
+    if (g_pRender) g_pRender->PresentLastFrame();
+}
+
 void RenderMarkDeviceLost()
 {
     if (g_pRender) g_pRender->MarkDeviceLost();

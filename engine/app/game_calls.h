@@ -20,6 +20,8 @@ int RenderBegin();
 void RenderClearBlack();
 void RenderEnd();
 void RenderPresent();
+// The last frame presented again, nothing drawn.
+void RenderPresentLastFrame();
 // The desktop changed under the device: the next Begin resets it.
 void RenderMarkDeviceLost();
 

@@ -353,6 +353,13 @@ void cGame::WndProc(const platform::cMessage& msg)
         LogMessage(g_szColourWarning, "The display refused a request: error %i, request %i.%i\n",
                    g_szLevelWarning, kLoopSender, msg.a, msg.b, msg.c);
         break;
+    case platform::e_msgExpose:
+        // While frames run the next one paints the window. While they stand
+        // still the window would keep whatever the window system put there
+        // (an older picture of the game, or nothing), so the last frame is
+        // shown again as it was: nothing is drawn and nothing advances.
+        if (!RunsFrames()) calls::RenderPresentLastFrame();
+        break;
     case platform::e_msgNone:
     case platform::e_msgQuit:
         break;

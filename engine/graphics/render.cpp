@@ -250,6 +250,7 @@ void cRender::Free()
     m_iIndexBound = 0;
     m_pDevice.reset();
     m_bDeviceLost = false;
+    m_bFramePresented = false;
     m_Viewport = recti();
     LogText(kSender, "Render is Free\n");
 }
@@ -291,6 +292,7 @@ int cRender::Begin()
             if (m_pSystem->GetAdapterDisplayMode(mode) == eResult::Ok)
                 m_PP.backBufferFormat = mode.format == gfx::eFormat::X8R8G8B8 ? gfx::eFormat::A8R8G8B8
                                                                               : gfx::eFormat::R5G6B5;
+            m_bFramePresented = false;
             if (m_pDevice->Reset(m_PP) != eResult::Ok) return e_beginSkip;
             for (cBufferRecord* r : m_lstVertexBuffers)
                 if (r->IsDynamic()) MakeDeviceBuffer(r, false);
@@ -330,12 +332,19 @@ void cRender::SwapBuffers()
 {
     if (!m_pDevice) return;
     const eResult r = m_pDevice->Present();
+    if (r == eResult::Ok) m_bFramePresented = true;
     if (r == eResult::DeviceLost) {
         LogText(kSender, "SwapBuffers. Device lost\n");
         m_bDeviceLost = true;
     } else if (r != eResult::Ok) {
         LogWarning(kSender, "SwapBuffers. Present failed. Return code: 0x%08X\n", gfx::ResultCode(r));
     }
+}
+
+void cRender::PresentLastFrame()
+{
+    if (!m_pDevice || m_bDeviceLost || !m_bFramePresented) return;
+    SwapBuffers();
 }
 
 void cRender::MarkDeviceLost()

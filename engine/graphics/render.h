@@ -114,6 +114,10 @@ public:
     int Begin();
     void End();
     void SwapBuffers();
+    // Presents the last frame again without drawing anything, for a window
+    // whose picture the window system dropped while no frames run. Nothing
+    // before the device has presented a frame, nor while it is lost.
+    void PresentLastFrame();
     void SetClearColor(float r, float g, float b, float a);
     // Clears the back buffer to the clear colour (depth 1, the clear stencil).
     void Clear();
@@ -214,6 +218,8 @@ private:
     std::unique_ptr<gfx::cSystem> m_pSystem;
     std::unique_ptr<gfx::cDevice> m_pDevice;
     bool m_bDeviceLost = false;
+    // A frame of this device (since it was made or last reset) was presented.
+    bool m_bFramePresented = false;
     gfx::cPresentParams m_PP;
     gfx::cCaps m_Caps;
     gfx::cSurface* m_pDepthStencil = nullptr;

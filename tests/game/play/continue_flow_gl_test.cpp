@@ -8,7 +8,8 @@
 // there at the next start: they go out and come back through the settings
 // script. A profile made, chosen or deleted on the profile screens is on
 // disk as soon as it is, and a first session ended by a kill leaves nothing
-// the next start would take for lost settings.
+// the next start would take for lost settings. A window without the focus
+// holds the level and shows it as it was left.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -21,6 +22,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include "engine/graphics/render.h"
 #include "engine/gui/sysctrl.h"
 #include "engine/sound/sound.h"
 #include "flow_play.h"
@@ -161,6 +166,37 @@ protected:
         ASSERT_TRUE(ClickControl("messagebox", "ok"));
         ASSERT_TRUE(RunUntil([&] { return Focus() == "garden"; }, 60));
         EXPECT_FALSE(Shown("mission_start")) << "a continued level has no start screen";
+    }
+
+    // A window event as the window system reports it.
+    static void WindowEvent(Uint8 event)
+    {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = SDL_GetWindowID(SdlWindow());
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    // What the window shows now: its drawable's pixels, RGB.
+    static std::vector<uint8_t> WindowPicture()
+    {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(SdlWindow(), &w, &h);
+        std::vector<uint8_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3u);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        vek::g_pRender->GetDevice()->InvalidateState();
+        return rgb;
+    }
+    // The window's drawable painted over with one colour, no frame drawn.
+    static void FillWindow(float r, float g, float b)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(r, g, b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        vek::g_pRender->GetDevice()->InvalidateState();
     }
 
     // The Players screen opened from the main menu, the named profile
@@ -918,6 +954,46 @@ TEST_F(ContinueLevel, ALevelLeftBeforeTheProgramEndedContinuesAsItWasAndIsWon)
     // The settings are written again unchanged: the gamma read back from
     // the engine does not creep from one start to the next.
     EXPECT_EQ(vektest::ReadFile(m_strDir + "/app/conf/settings.lua"), settings);
+}
+
+// A window that loses the focus leaves the level standing, and goes on
+// showing the garden as it was left: when the window system wants the
+// window's picture again (the window uncovered or restored), it gets the
+// last frame, nothing drawn anew and nothing advanced. With the focus back
+// play goes on.
+TEST_F(ContinueLevel, AWindowWithoutFocusShowsTheGardenAsItWasLeft)
+{
+    StartToMainMenu();
+    HintsOff();
+    NewGameToLevelZero();
+    PlayHalfOfLevelZero();
+    // Every frame drawn, so that the window shows the garden as it is now.
+    m_pGame->iDrawInterval = 1;
+    Run(2);
+    const std::vector<uint8_t> garden = WindowPicture();
+    ASSERT_FALSE(garden.empty());
+    const cLevelPicture left = Picture();
+    const int frames = m_iFrames;
+
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Run(1);
+    ASSERT_FALSE(m_pGame->bActive);
+    // What a window system leaves in a window it uncovers: not the game's
+    // picture.
+    FillWindow(1.0f, 0.0f, 1.0f);
+    ASSERT_NE(WindowPicture(), garden);
+    WindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    Run(90);
+    EXPECT_TRUE(WindowPicture() == garden) << "the window does not show the garden it was left on";
+    EXPECT_EQ(m_iFrames, frames) << "frames ran without the focus";
+    EXPECT_EQ(Picture(), left) << "left:\n " << left.Text() << "\nnow:\n " << Picture().Text();
+
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Run(30);
+    EXPECT_TRUE(m_pGame->bActive);
+    EXPECT_GT(Player()->m_fClock, left.clock);
+    Stop();
+    EXPECT_EQ(UnexpectedProblems(HtmlLog()), "");
 }
 
 // Every way out of the program keeps the level in play whole: the pause

@@ -73,7 +73,8 @@ public:
     cVertex2D* AddCaret(uint32_t font, const vec2& position, uint32_t color);
     // One quad per byte of the text (font.cpp).
     void AddText(uint32_t font, uint32_t color, const string& text, const vec2& position);
-    // With "^RRGGBBAA" colour codes and "^^"; color carries the colour in and out.
+    // With "^RRGGBBAA" colour codes, and "^^" for one caret; color carries
+    // the colour in and out.
     void AddColorText(uint32_t font, const string& text, const vec2& position, uint32_t* color);
     // Draws every run; the run count is left as it is.
     void Draw();
@@ -92,5 +93,8 @@ private:
 vec2 MeasureText(uint32_t font, const string& text);
 // The same, colour codes taking no room.
 vec2 MeasureColorText(uint32_t font, const string& text);
+// A text that AddColorText draws as it is, every character a glyph: each
+// caret doubled. For texts a player typed, such as names.
+string EscapeColorCodes(const string& text);
 
 } // namespace vek

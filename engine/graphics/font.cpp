@@ -106,6 +106,16 @@ bool DestroyFontManager()
 
 // ------------------------------------------------------------------- text
 
+string EscapeColorCodes(const string& text)
+{
+    string out;
+    for (char c : text) {
+        out += c;
+        if (c == '^') out += '^';
+    }
+    return out;
+}
+
 namespace {
 
 // A hexadecimal digit; any other character counts as its code minus 48.
@@ -166,8 +176,11 @@ void cQuadBatch::AddColorText(uint32_t font, const string& text, const vec2& pos
     size_t j = 0;
     while (j < n) {
         if (text[j] == '^' && j + 1 < n && text[j + 1] == '^') {
-            // Two characters that draw nothing.
-            std::memset(static_cast<void*>(v), 0, sizeof(cVertex2D) * 12);
+            // The escaped caret: one caret glyph, and one quad that draws
+            // nothing for the second character.
+            PutGlyph(v, *f, '^', penX, penY, current);
+            penX += f->glyphs['^'].advance + f->fSpacing;
+            std::memset(static_cast<void*>(v + 6), 0, sizeof(cVertex2D) * 6);
             v += 12;
             j += 2;
         } else if (text[j] == '^' && j + 8 < n) {
@@ -210,6 +223,10 @@ vec2 MeasureColorText(uint32_t font, const string& text)
     size_t j = 0;
     while (n > 0 && j < n - 1) {
         if (text[j] == '^' && text[j + 1] == '^') {
+            // An escaped caret ending the text takes its glyph's width, as
+            // any last character does.
+            const cFont::cGlyph& caret = f->glyphs['^'];
+            width += j + 2 == n ? caret.width : f->fSpacing + caret.advance;
             j += 2;
         } else if (text[j] == '^') {
             j += 9;

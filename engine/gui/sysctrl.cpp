@@ -79,7 +79,9 @@ void cTextBoxSysCtrl::UpdateLayout()
         for (size_t i = 0; i < n; ++i) {
             const char c = m_strText[i];
             if (c == '^' && i + 1 < n && m_strText[i + 1] == '^') {
+                // An escaped caret: one caret glyph.
                 word += "^^";
+                wordWidth += guidraw::Advance(m_iFont, '^') + spacing;
                 ++i;
                 continue;
             }

@@ -218,9 +218,11 @@ TEST_F(Fonts, MeasuringText)
     EXPECT_FLOAT_EQ(vek::MeasureText(0, "AB").y, 0) << "font 0 measures with its own empty glyphs";
     EXPECT_FLOAT_EQ(vek::MeasureText(55, "AB").x, 0);
     // Colour codes take no room; a caret with fewer than eight characters
-    // after it at the end is skipped too.
+    // after it at the end is skipped too. An escaped caret is one caret,
+    // inside the text and at its end.
     EXPECT_FLOAT_EQ(vek::MeasureColorText(1, "^FF0000FFAB").x, vek::MeasureText(1, "AB").x);
-    EXPECT_FLOAT_EQ(vek::MeasureColorText(1, "A^^B").x, 2 + 7 + 5);
+    EXPECT_FLOAT_EQ(vek::MeasureColorText(1, "A^^B").x, vek::MeasureText(1, "A^B").x);
+    EXPECT_FLOAT_EQ(vek::MeasureColorText(1, "A^^").x, vek::MeasureText(1, "A^").x);
     EXPECT_FLOAT_EQ(vek::MeasureColorText(1, "AB^AB").x, 2 + 7 + 2 + 6);
     EXPECT_FLOAT_EQ(vek::MeasureColorText(1, "B").x, 5);
 }
@@ -265,14 +267,17 @@ TEST_F(Fonts, TextQuadsAndColourCodes)
     b.AddColorText(1, "A", vec2(0, 0), &colour);
     EXPECT_EQ(b.GetVertices()[b.GetRuns()[0].uCount - 1].color, 0xFFFF0000u);
 
-    // "^^" is two invisible quads; a short code at the end is drawn as glyphs.
+    // "^^" is one caret glyph and one invisible quad, a text's own caret
+    // drawn as it is; a short code at the end is drawn as glyphs.
     b.uRunCount = 0;
     b.AddColorText(1, "^^A^AB", vec2(0, 0), nullptr);
     v = b.GetVertices();
     EXPECT_EQ(b.GetRuns()[0].uCount, 36u);
-    EXPECT_EQ(v[0].color, 0u);
-    EXPECT_EQ(v[12].color, 0xFFFFFFFFu);
-    EXPECT_FLOAT_EQ(v[18].x, 7 + 2) << "the lone caret is a glyph";
+    EXPECT_EQ(v[0].color, 0xFFFFFFFFu);
+    EXPECT_FLOAT_EQ(v[1].x - v[0].x, 3) << "the escaped caret is the caret glyph";
+    EXPECT_EQ(v[6].color, 0u);
+    EXPECT_FLOAT_EQ(v[12].x, 4 + 2 + 1) << "after the caret's advance";
+    EXPECT_FLOAT_EQ(v[18].x, 4 + 2 + 7 + 2) << "the lone caret is a glyph";
     EXPECT_EQ(v[18].color, 0xFFFFFFFFu);
 
     // The caret uses the "_" glyph, one line high.

@@ -21,6 +21,7 @@ struct TextFixture : ::testing::Test {
         font->Init("", "", 0, 10.0f);
         for (char c = 'a'; c <= 'z'; ++c) font->Char(string(1, c), 8, recti(0, 0, 8, 10), 0, 8);
         font->Char(" ", 0, recti(0, 0, 0, 0), 0, 8);
+        font->Char("^", 8, recti(0, 0, 8, 10), 0, 8);
         new cFont("noinit");
         box.SetFontPrt("mono");
         ASSERT_NE(box.GetFont(), 0);
@@ -79,9 +80,10 @@ TEST_F(TextFixture, TextBoxLineFeedsColourCodesAndAlignment)
     box.SetAlign(cAlign::Right | cAlign::Top);
     box.SetText("^FF0000FFaaaa ^^bb\ncc");
     EXPECT_EQ(box.GetLines(), (std::vector<string>{"^FF0000FFaaaa ^^bb", "cc"}));
-    // Codes and carets add no width: 32 + 8 + 16 = 56 and 16 wide.
-    EXPECT_EQ(box.GetLinePositions(), (std::vector<vec2>{{44, 40}, {84, 30}}));
-    EXPECT_EQ(box.GetTextRect(), rect<float>(44, 30, 56, 20));
+    // Codes add no width and an escaped caret is one caret: 32 + 8 + 24 = 64
+    // and 16 wide.
+    EXPECT_EQ(box.GetLinePositions(), (std::vector<vec2>{{36, 40}, {84, 30}}));
+    EXPECT_EQ(box.GetTextRect(), rect<float>(36, 30, 64, 20));
 }
 
 TEST_F(TextFixture, TextBoxWithoutRoomOrLineHeightShowsNothing)

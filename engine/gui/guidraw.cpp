@@ -67,6 +67,8 @@ void ColorText(int font, const string& text, const vec2& pos, uint32_t* colour)
 
 void Caret(int font, const vec2& pos, uint32_t colour) { Batch()->AddCaret(Id(font), pos, colour); }
 
+string AsTyped(const string& text) { return EscapeColorCodes(text); }
+
 vec2 MeasureColorText(int font, const string& text) { return vek::MeasureColorText(Id(font), text); }
 
 float LineHeight(int font)

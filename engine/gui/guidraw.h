@@ -25,6 +25,9 @@ void Frame(int texture, const rect<float>& r, const vec2& border, const rect<flo
 void ColorText(int font, const string& text, const vec2& pos, uint32_t* colour);
 void Caret(int font, const vec2& pos, uint32_t colour);
 
+// A text that ColorText draws as it is, every character a glyph.
+string AsTyped(const string& text);
+
 // Measurement of text with colour codes: {width, line height}.
 vec2 MeasureColorText(int font, const string& text);
 float LineHeight(int font);

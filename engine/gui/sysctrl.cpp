@@ -407,9 +407,13 @@ bool cEditSysCtrl::HitTest(float x, float y) const { return m_Frame.HitTest(x, y
 
 rect<float> cEditSysCtrl::GetRect() const { return m_Frame.GetRect(); }
 
-void cEditSysCtrl::SetText(const string& text) { m_Label.SetText(text); }
+void cEditSysCtrl::SetText(const string& text)
+{
+    m_strText = text;
+    m_Label.SetText(guidraw::AsTyped(text));
+}
 
-const string& cEditSysCtrl::GetText() const { return m_Label.GetText(); }
+const string& cEditSysCtrl::GetText() const { return m_strText; }
 
 void cEditSysCtrl::SetAlign(int flags) { m_Label.SetAlign(flags); }
 

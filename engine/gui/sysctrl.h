@@ -162,6 +162,8 @@ public:
     const cFrameCtrl& GetFrame() const { return m_Frame; }
 
 protected:
+    // The text as typed; the label shows it so, a caret as a caret.
+    string m_strText;
     cLabelSysCtrl m_Label;
     cFrameCtrl m_Frame;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/app/game.h"
 #include "engine/core/format.h"
+#include "engine/graphics/draw2d.h"
 #include "engine/gui/ctrl.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/sysctrl.h"
@@ -162,7 +163,7 @@ void RefreshIsland()
         LookUp("icons00", "house_empty", &g_IslandSprites.houseEmpty);
     }
     const cPlayer* player = g_pGarden ? g_pGarden->GetPlayer() : nullptr;
-    SetLabel(g_Island.profile, player ? player->m_strName : vek::string());
+    SetLabel(g_Island.profile, player ? vek::EscapeColorCodes(player->m_strName) : vek::string());
 
     vek::string text;
     int stars = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/format.h"
 #include "engine/core/input.h"
 #include "engine/core/locale.h"
+#include "engine/graphics/draw2d.h"
 #include "engine/gui/ctrl.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/window.h"
@@ -152,7 +153,8 @@ int cMainWF::Call(vek::cWindow* window, int message, unsigned a, unsigned b)
         case vek::cGUI::e_wndUpdateHover: {
             const vek::string name = g_pMiddle && g_pMiddle->GetCurrentPlayer() ? g_pMiddle->GetPlayerName() : "";
             if (!name.empty()) {
-                if (g_pProfileLabel) g_pProfileLabel->SetText(vek::Formatted(g_strProfileTemplate.c_str(), name));
+                if (g_pProfileLabel)
+                    g_pProfileLabel->SetText(vek::Formatted(g_strProfileTemplate.c_str(), vek::EscapeColorCodes(name)));
             } else {
                 ClickControl(window, "btProfile");
             }

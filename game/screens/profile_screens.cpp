@@ -4,6 +4,7 @@
 #include "engine/core/format.h"
 #include "engine/core/input.h"
 #include "engine/core/locale.h"
+#include "engine/graphics/draw2d.h"
 #include "engine/gui/ctrl.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/sysctrl.h"
@@ -48,7 +49,8 @@ void FillList()
     const vek::string current = g_pMiddle->GetCurrentPlayer() ? g_pMiddle->GetPlayerName() : vek::string();
     unsigned i = 0;
     for (cPlayerBase* player = g_pMiddle->GetFirstPlayer(); player; player = g_pMiddle->GetNextPlayer(), ++i) {
-        g_pProfileList->InsertItem(i, player->GetName(), 0);
+        // Names are shown as typed: a caret in one is no colour code.
+        g_pProfileList->InsertItem(i, vek::EscapeColorCodes(player->GetName()), 0);
         if (g_pMiddle->GetCurrentPlayer() && player->GetName() == current) {
             g_pProfileList->SelectItem(i, true, false);
             g_pProfileList->EnsureVisible(i);
@@ -155,7 +157,8 @@ int cProfileSelectWF::Call(vek::cWindow* window, int message, unsigned a, unsign
                     ShowProfileBox(g_pMiddle->GetMessageText(0), locale.Error, "icon_error", false, "");
                 } else if (const int selected = SelectedItem(); selected >= 0) {
                     if (cPlayerBase* player = g_pMiddle->GetPlayerAt(selected))
-                        ShowProfileBox(vek::Formatted(g_pMiddle->GetMessageText(1).c_str(), player->GetName()),
+                        ShowProfileBox(vek::Formatted(g_pMiddle->GetMessageText(1).c_str(),
+                                                      vek::EscapeColorCodes(player->GetName())),
                                        locale.Warning, "icon_warning", true, vek::Formatted("delete=%i", selected));
                 }
             } else if (IsControl(window, b, "btOk")) {

@@ -12,6 +12,7 @@
 #include "engine/core/locale.h"
 #include "engine/core/log.h"
 #include "engine/core/script.h"
+#include "engine/graphics/draw2d.h"
 #include "engine/graphics/render.h"
 #include "engine/gui/cursor.h"
 #include "engine/gui/gui.h"
@@ -371,7 +372,7 @@ void cGarden::TellProfileNotices()
     // A first run has neither settings nor profiles, and nothing to hear.
     if (m_iSettingsFound == vek::cScript::e_valuesDamaged ||
         (m_iSettingsFound == vek::cScript::e_valuesMissing && m_bProfilesFound))
-        ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorSettingsLost.c_str(), GetPlayerName()));
+        ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorSettingsLost.c_str(), vek::EscapeColorCodes(GetPlayerName())));
     // Only the current profile's game is told of when it is played; the
     // others would otherwise go unnoticed (read under their folder's name,
     // or mended by the save made as the settings chose another profile).
@@ -380,16 +381,16 @@ void cGarden::TellProfileNotices()
         if (!player || base == m_pPlayer) continue;
         switch (player->TakeLoadNotice(-1)) {
         case cPlayer::e_noticeRefused:
-            ShowNotice(0, vek::Formatted(GetLocaleGD().ErrorPlayerRefused.c_str(), player->GetName()));
+            ShowNotice(0, vek::Formatted(GetLocaleGD().ErrorPlayerRefused.c_str(), vek::EscapeColorCodes(player->GetName())));
             break;
         case cPlayer::e_noticeDamaged:
-            ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorPlayerDamaged.c_str(), player->GetName()));
+            ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorPlayerDamaged.c_str(), vek::EscapeColorCodes(player->GetName())));
             break;
         case cPlayer::e_noticeRestored:
-            ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorPlayerRestored.c_str(), player->GetName()));
+            ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorPlayerRestored.c_str(), vek::EscapeColorCodes(player->GetName())));
             break;
         case cPlayer::e_noticeMissing:
-            ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorPlayerMissing.c_str(), player->GetName()));
+            ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorPlayerMissing.c_str(), vek::EscapeColorCodes(player->GetName())));
             break;
         case cPlayer::e_noticeNone:
             break;

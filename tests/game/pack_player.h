@@ -21,6 +21,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/graphics/draw2d.h"
+#include "engine/graphics/font.h"
 #include "engine/gui/ctrl.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/listctrl.h"
@@ -113,6 +115,41 @@ protected:
         return label ? std::string(label->GetText().c_str()) : std::string("<none>");
     }
     std::string Focus() const { return m_pGame->GetFocusWidgetName(); }
+    // The characters a control draws in `font`, read back from what its
+    // Draw puts into the sprite batch: every quad that shows (not wholly
+    // transparent) and lies on the font's texture is matched with the
+    // glyph whose picture it takes ('?' for none). Line breaks draw
+    // nothing and so leave no mark.
+    std::string DrawnText(vek::cCtrl& control, int font) const
+    {
+        const vek::cFont* f = font > 0 ? vek::GetFont(static_cast<uint32_t>(font)) : nullptr;
+        vek::cQuadBatch* batch = m_pGame->pBatch;
+        if (!f || !batch) return "<no font>";
+        batch->uRunCount = 0;
+        control.Draw();
+        std::string text;
+        for (uint32_t r = 0; r < batch->uRunCount; ++r) {
+            const vek::cQuadBatch::cRun& run = batch->GetRuns()[r];
+            if (run.uTexture != static_cast<uint32_t>(f->iTexture)) continue;
+            for (uint32_t i = 0; i + 6 <= run.uCount; i += 6) {
+                const vek::cVertex2D* q = batch->GetVertices() + run.uFirst + i;
+                if ((q[0].color >> 24) == 0) continue;
+                char c = '?';
+                // Printable characters first: unused bytes share empty glyphs.
+                for (int k = 0; k < 256; ++k) {
+                    const unsigned char b = static_cast<unsigned char>((k + 32) % 256);
+                    const vek::cFont::cGlyph& g = f->glyphs[b];
+                    if (q[0].u == g.u && q[0].v == g.v && q[1].u == g.u + g.uw && q[2].v == g.v + g.vh) {
+                        c = static_cast<char>(b);
+                        break;
+                    }
+                }
+                text += c;
+            }
+        }
+        batch->uRunCount = 0;
+        return text;
+    }
 
     // ---- injected input ----
 

@@ -1,44 +1,45 @@
 // The menu and profile screens on the real data pack, in the whole game
 // started as the entry routine starts it: their scripts make every control
 // the handlers need, and a new player is named, chosen and greeted, and
-// starts the comic strip, without a warning from any of the screens.
+// starts the comic strip, without a warning from any of the screens. The
+// name is shown as it was typed wherever the game shows it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 
-#include "../game_fixture.h"
+#include "../pack_player.h"
 #include "engine/gui/ctrl.h"
 #include "engine/gui/sysctrl.h"
 #include "engine/gui/window.h"
 #include "game/screens/window_functions.h"
 #include "game/shell/comics.h"
+#include "game/shell/player.h"
 #include "game/world/island.h"
 
 using namespace gametest;
 
 namespace {
 
-class MenusOnThePack : public GameFixture {
+class MenusOnThePack : public PackGame {
 protected:
-    void StartOnPack()
-    {
-        const char* repo = std::getenv("VEK_REPO_DIR");
-        ASSERT_TRUE(repo && *repo) << "VEK_REPO_DIR names the repository";
-        StartWith(std::string(repo) + "/data");
-    }
-    vek::cWindow* Window(const char* name) { return m_pGame->pGUI->GetWindow(name); }
     template <class T>
     T* Control(const char* window, const char* name)
     {
         vek::cWindow* w = Window(window);
         return w ? dynamic_cast<T*>(w->GetControl(static_cast<unsigned>(w->FindControl(name)))) : nullptr;
     }
-    bool Shown(const char* name) { return m_pGame->pGUI->IsWindowShown(name); }
+    std::string Drawn(vek::cLabelCtrl* label) { return label ? DrawnText(*label, label->GetFont()) : "<none>"; }
+    static std::string WithoutSpaces(std::string text)
+    {
+        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n'; }), text.end());
+        return text;
+    }
+    // A click in the middle of the control, then frames for the fades.
     bool Click(const char* window, const char* control)
     {
-        const bool sent = ClickControl(Window(window), control);
-        Frames(20);
-        return sent;
+        const bool clicked = ClickControl(window, control);
+        Run(20);
+        return clicked;
     }
 };
 
@@ -59,15 +60,35 @@ TEST_F(MenusOnThePack, ANewPlayerIsNamedChosenGreetedAndStartsTheStrip)
     EXPECT_EQ(Control<vek::cListSysCtrl>("profile_select", "lstProfile")->GetItemCount(), 1u);
     Click("profile_select", "btAdd");
     ASSERT_TRUE(Shown("profile_add"));
-    auto* name = Control<vek::cEditCtrl>("profile_add", "name");
+    auto* name = Control<vek::cEditSysCtrl>("profile_add", "name");
     ASSERT_NE(name, nullptr);
-    name->SetText("  Zed  ");
+    // A name typed with the caret the text drawer takes for its colour
+    // codes: the field, the list, the greeting, the question before a
+    // delete and the level map's player panel all show it as typed.
+    const std::string typed = "Rock^n^Roll Band";
+    for (int i = 0; i < 16; ++i) Key(SDL_SCANCODE_BACKSPACE);
+    Type(typed);
+    EXPECT_EQ(Drawn(const_cast<vek::cLabelSysCtrl*>(&name->GetLabel())), typed);
     Click("profile_add", "ok");
     EXPECT_FALSE(Shown("profile_add"));
-    EXPECT_EQ(g_pGarden->GetPlayerName(), "Zed");
+    EXPECT_EQ(g_pGarden->GetPlayerName(), typed);
+    auto* list = Control<vek::cListSysCtrl>("profile_select", "lstProfile");
+    ASSERT_EQ(list->GetItemCount(), 2u);
+    const unsigned chosen = list->GetSelectedItem(0);
+    ASSERT_LT(chosen, 2u);
+    EXPECT_EQ(Drawn(dynamic_cast<vek::cLabelCtrl*>(list->GetItemCtrl(chosen))), typed);
     Click("profile_select", "btOk");
     EXPECT_FALSE(Shown("profile_select"));
-    EXPECT_NE(label->GetText().find("Zed"), std::string::npos) << label->GetText();
+    EXPECT_EQ(Drawn(label), "Hello, " + typed + "!");
+    Click("main", "btProfile");
+    Click("profile_select", "btDelete");
+    ASSERT_TRUE(Shown("messagebox"));
+    EXPECT_NE(WithoutSpaces(Drawn(Control<vek::cLabelCtrl>("messagebox", "text"))).find(WithoutSpaces("'" + typed + "'")),
+              std::string::npos);
+    Click("messagebox", "cancel");
+    EXPECT_EQ(g_pGarden->GetPlayerCount(), 2);
+    Click("profile_select", "btOk");
+    ASSERT_TRUE(Shown("main"));
 
     // The options open from the menu and go back to it.
     Click("main", "btOptions");
@@ -84,10 +105,18 @@ TEST_F(MenusOnThePack, ANewPlayerIsNamedChosenGreetedAndStartsTheStrip)
     for (int page = 0; page < 4 && m_pGame->GetFocusWidgetName() == "comics"; ++page) Click("comics", "next");
     EXPECT_EQ(m_pGame->GetFocusWidgetName(), "island");
     EXPECT_EQ(g_pGarden->m_pIsland->iMode, cIsland::e_modeIsland);
+    // The player panel shows once a level is won.
+    g_pGarden->GetPlayer()->m_iProgress = 1;
+    g_pGarden->SendWindowMessage("island", 0, 0);
+    Run(2);
+    auto* panel = Control<vek::cLabelCtrl>("island", "profile");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->GetState(vek::cCtrl::e_Visibility));
+    EXPECT_EQ(Drawn(panel), typed);
 
     // The pause menu over the map leaves to the main menu without a question.
-    m_pGame->pGUI->OnKeyDown(1);
-    Frames(20);
+    Key(SDL_SCANCODE_ESCAPE);
+    Run(20);
     if (Shown("escape")) {
         Click("escape", "btEnd");
         EXPECT_FALSE(Shown("messagebox"));

@@ -379,18 +379,20 @@ void cGarden::TellProfileNotices()
     for (cPlayerBase* base : m_Players) {
         auto* player = dynamic_cast<cPlayer*>(base);
         if (!player || base == m_pPlayer) continue;
+        // The name as typed, a caret in it no colour code.
+        const vek::string name = vek::EscapeColorCodes(player->GetName());
         switch (player->TakeLoadNotice(-1)) {
         case cPlayer::e_noticeRefused:
-            ShowNotice(0, vek::Formatted(GetLocaleGD().ErrorPlayerRefused.c_str(), vek::EscapeColorCodes(player->GetName())));
+            ShowNotice(0, vek::Formatted(GetLocaleGD().ErrorPlayerRefused.c_str(), name));
             break;
         case cPlayer::e_noticeDamaged:
-            ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorPlayerDamaged.c_str(), vek::EscapeColorCodes(player->GetName())));
+            ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorPlayerDamaged.c_str(), name));
             break;
         case cPlayer::e_noticeRestored:
-            ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorPlayerRestored.c_str(), vek::EscapeColorCodes(player->GetName())));
+            ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorPlayerRestored.c_str(), name));
             break;
         case cPlayer::e_noticeMissing:
-            ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorPlayerMissing.c_str(), vek::EscapeColorCodes(player->GetName())));
+            ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorPlayerMissing.c_str(), name));
             break;
         case cPlayer::e_noticeNone:
             break;

@@ -83,8 +83,8 @@ TEST_F(MenusOnThePack, ANewPlayerIsNamedChosenGreetedAndStartsTheStrip)
     Click("main", "btProfile");
     Click("profile_select", "btDelete");
     ASSERT_TRUE(Shown("messagebox"));
-    EXPECT_NE(WithoutSpaces(Drawn(Control<vek::cLabelCtrl>("messagebox", "text"))).find(WithoutSpaces("'" + typed + "'")),
-              std::string::npos);
+    const std::string question = WithoutSpaces(Drawn(Control<vek::cLabelCtrl>("messagebox", "text")));
+    EXPECT_NE(question.find(WithoutSpaces("'" + typed + "'")), std::string::npos) << question;
     Click("messagebox", "cancel");
     EXPECT_EQ(g_pGarden->GetPlayerCount(), 2);
     Click("profile_select", "btOk");

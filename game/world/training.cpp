@@ -454,6 +454,10 @@ void cGarden::ShowTrainingStep()
         if (const cObject* object = NthObject(level, row->mask, row->nth)) {
             const vek::rectf r = object->GetRect();
             h = ObjectHighlight(r.x, r.y, r.w, r.h, object->IsType(OBJ_PLANT));
+            // Without a highlight the arrow alone shows what is meant: it
+            // points at the middle of the object's top, not at a corner
+            // that someone beside it (the gardener at the car) may stand on.
+            if (row->grow <= 0.0f) h.ax = r.x + r.w / 2.0f;
             found = true;
             if (object->IsType(OBJ_TOOL)) g_ShownTool = cShownTool{kind, step, r};
         }

@@ -13,6 +13,7 @@
 #include "game/objects/object.h"
 #include "game/objects/plant.h"
 #include "game/objects/tools.h"
+#include "game/screens/controls.h"
 #include "game/screens/window_functions.h"
 #include "game/shell/garden.h"
 #include "game/shell/locale_gd.h"
@@ -85,7 +86,7 @@ const cTrainingStep g_Steps[] = {
     {e_lessonMilk, e_stepMilkGoat, &L::TrainingMilk1, T::e_tObject, nullptr, nullptr, 0, OBJ_GOAT, 0, 1.0f, kLeft | kUpper, 1},
     {e_lessonMilk, e_stepMilkGoat + 1, nullptr, T::e_tStop, nullptr, nullptr, 0, 0, 0, 0.0f, 0, 0},
     {e_lessonHive, e_stepBuyAnimal, &L::TrainingHive0, T::e_tControl, "garden", "animals", 2, 0, 0, 2.0f, kRight | kUpper, 1},
-    {e_lessonHive, e_stepHiveFlowersItem, &L::TrainingHive1, T::e_tControl, "garden", "grass", 0, 0, 0, 15.0f, kLeft | kUpper, 1},
+    {e_lessonHive, e_stepHiveFlowersItem, &L::TrainingHive1, T::e_tControl, "garden", "grass", 1, 0, 0, 15.0f, kLeft | kUpper, 1},
     {e_lessonHive, e_stepHiveSowFlowers, &L::TrainingHive2, T::e_tFreeCellHive, nullptr, nullptr, 0, 0, 0, 1.0f, kLeft | kUpper, 1},
     {e_lessonHive, e_stepHiveSowFlowers + 1, nullptr, T::e_tStopDropWare, nullptr, nullptr, 0, 0, 0, 0.0f, 0, 0},
     {e_lessonHoney, e_stepTakeBasket, &L::TrainingHoney0, T::e_tObject, nullptr, nullptr, 0, OBJ_TOOL_BIN, 0, 1.0f, kLeft | kLower, 1},
@@ -441,12 +442,19 @@ void cGarden::ShowTrainingStep()
     case cTrainingStep::e_tControl:
         if (const vek::cCtrl* control = FindWindowControl(row->window, row->name)) {
             const vek::rectf r = control->GetRect();
-            // On the garden's toolbars an item is the target; any other
-            // control is one whole.
-            if (row->item > 0 || IsToolbarPage(row->name))
+            // On the garden's toolbars an item is the target, where the
+            // toolbar has laid it out; any other control is one whole.
+            const auto* toolbar = dynamic_cast<const cToolbarCtrl*>(control);
+            const vek::cCtrl* item =
+                toolbar && row->item >= 0 ? toolbar->GetItem(static_cast<unsigned>(row->item)) : nullptr;
+            if (item && item->GetRect().w > 0.0f && item->GetRect().h > 0.0f) {
+                const vek::rectf at = item->GetRect();
+                h = ControlHighlight(at.x, at.y, 0, row->grow);
+            } else if (row->item > 0 || IsToolbarPage(row->name)) {
                 h = ControlHighlight(r.x, r.y, row->item, row->grow);
-            else
+            } else {
                 h = ControlHighlight(r.x, r.y, r.w, r.h, row->grow);
+            }
             found = true;
         }
         break;

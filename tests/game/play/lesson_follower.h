@@ -1,13 +1,15 @@
 #pragma once
 // A player who follows the tutorial as it comes, on top of the scripted
-// player of level_bot.h: while a lesson runs, it clicks where the lesson's
-// step points (the middle of the pointed control, or of its toolbar item,
-// where the hint's own bubble leaves it visible; the middle of the
-// highlight where the step points at the field), closes the screens a step
-// opens (the level's goals, the ratings), presses the hint's button where
-// the step has no highlight and scrolls the island when the lesson asks
-// for it. Between lessons the level bot plays. Like the bot, it looks at
-// the game to know where to click and acts only through injected input.
+// player of level_bot.h: while a lesson runs, it reads what the step's text
+// names (a toolbar item, a control, an object of the field, or the place
+// its highlight marks) and clicks its middle once it is there and can be
+// used, noting as a fault a click the hint swallows, a target that does
+// not come and clicks that leave the step where it is; it closes the
+// screens a step opens (the level's goals, the ratings), presses the hint's
+// button where the step has no highlight and scrolls the island when the
+// lesson asks for it. Between lessons the level bot plays. Like the bot, it
+// looks at the game to know where to click and acts only through injected
+// input.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -17,10 +19,15 @@
 
 #include "engine/gui/ctrl.h"
 #include "engine/gui/window.h"
+#include "game/objects/plant.h"
+#include "game/objects/stations.h"
 #include "game/play/level_bot.h"
+#include "game/screens/controls.h"
 #include "game/shell/garden.h"
 #include "game/world/island.h"
+#include "game/world/level_task.h"
 #include "game/world/training.h"
+#include "game/world/ware.h"
 #include "game/pack_player.h"
 
 namespace gametest {
@@ -245,6 +252,196 @@ protected:
         return false;
     }
 
+    // What a step's text names, read as a player reads it: a toolbar item,
+    // a control, an object of the field, or the place the highlight marks
+    // where the text says "here". It is taken from the text's meaning, not
+    // from where the game's step points, so that a step pointing elsewhere
+    // than its text shows.
+    struct cNamedTarget {
+        std::string what;
+        vek::rectf rect;
+        const cObject* object = nullptr;
+        // There, shown and enabled (a crop ripe, the car parked).
+        bool ready = false;
+        // The hint's own button, on a step that points without a highlight.
+        bool hintButton = false;
+    };
+    // The garden toolbar's item holding the ware index or animal kind.
+    bool ItemNamed(const char* bar, int data, const std::string& what, cNamedTarget& t) const
+    {
+        auto* toolbar = dynamic_cast<cToolbarCtrl*>(Control("garden", bar));
+        if (!toolbar) return false;
+        for (unsigned i = 0; i < toolbar->GetItemCount(); ++i) {
+            const cToolbarItemCtrl* item = toolbar->GetItem(i);
+            if (!item || toolbar->GetItemData(i) != data) continue;
+            t.what = what;
+            t.rect = item->GetRect();
+            t.ready = Shown("garden") && toolbar->GetState(vek::cCtrl::e_Visibility) && item->IsAvailable() &&
+                      item->GetState(vek::cCtrl::e_Visibility) && !item->GetState(vek::cCtrl::e_Disabled);
+            return true;
+        }
+        return false;
+    }
+    bool ControlNamed(const char* window, const char* name, const std::string& what, cNamedTarget& t) const
+    {
+        const vek::cCtrl* control = Control(window, name);
+        if (!control) return false;
+        t.what = what;
+        t.rect = control->GetRect();
+        t.ready = Shown(window) && control->GetState(vek::cCtrl::e_Visibility) &&
+                  !control->GetState(vek::cCtrl::e_Disabled) && t.rect.w > 0.0f && t.rect.h > 0.0f;
+        return true;
+    }
+    static bool ObjectNamed(const cObject* object, const std::string& what, cNamedTarget& t, bool ready = true)
+    {
+        t.what = what;
+        t.object = object;
+        t.ready = object && ready;
+        if (object) t.rect = object->GetRect();
+        return true;
+    }
+    static int32_t WareNamed(const char* name) { return g_pWareManager ? g_pWareManager->FindWare(name) : NO_WARE; }
+    static const cPlant* PlantNeeding(int32_t need)
+    {
+        for (const cPlant* plant : cLevelBot::Plants())
+            if (plant->GetState() == cPlant::e_psNeeding && plant->GetNeed() == need) return plant;
+        return nullptr;
+    }
+    bool NamedTarget(int kind, int step, cNamedTarget& t) const
+    {
+        const auto here = [&](const std::string& what) {
+            t.what = what;
+            t.ready = Highlight(t.rect);
+            return true;
+        };
+        const auto basket = [&] { return ObjectNamed(NthObject(OBJ_TOOL_BIN, 0), "the basket", t); };
+        switch (kind * 100 + step) {
+        case e_lessonPlants * 100 + e_stepPlantsSeedItem: {
+            // "Pick a seed from this panel": the seed the level asks for.
+            const cPlayer* player = cLevelBot::Player();
+            if (player)
+                for (const cLevelTask& task : player->m_Tasks)
+                    if (task.iWare != NO_WARE && ItemNamed("plants", task.iWare, "the asked seed's item", t))
+                        return true;
+            return false;
+        }
+        case e_lessonPlants * 100 + e_stepPlantsSowFirst:
+        case e_lessonPlants * 100 + e_stepPlantsSowSecond:
+        case e_lessonPlants * 100 + e_stepPlantsSowThird:
+            return ObjectNamed(NthObject(OBJ_HOLE, step - e_stepPlantsSowFirst), "bed " + std::to_string(step), t);
+        case e_lessonPlants * 100 + e_stepPlantsWeedTool:
+            return ObjectNamed(NthObject(OBJ_TOOL_WEED, 0), "the weeding tool", t);
+        case e_lessonPlants * 100 + e_stepPlantsWeed:
+            return ObjectNamed(PlantNeeding(cPlant::e_NeedWeed), "the weedy plant", t);
+        case e_lessonPlants * 100 + e_stepPlantsBasket:
+            return basket();
+        case e_lessonPlants * 100 + e_stepPlantsHarvestFirst:
+        case e_lessonPlants * 100 + e_stepPlantsHarvestSecond:
+        case e_lessonPlants * 100 + e_stepPlantsHarvestThird: {
+            const auto* plant = static_cast<const cPlant*>(NthObject(OBJ_PLANT, step - e_stepPlantsHarvestFirst));
+            return ObjectNamed(plant, "plant " + std::to_string(step - e_stepPlantsHarvestFirst + 1), t,
+                               plant && plant->GetState() == cPlant::e_psNeeding &&
+                                   plant->GetNeed() == cPlant::e_NeedRipe);
+        }
+        case e_lessonPlants * 100 + e_stepPlantsCar: {
+            const cObject* car = NthObject(OBJ_CAR, 0);
+            return ObjectNamed(car, "the car", t, car && car->GetState() == cCar::e_csParked);
+        }
+        case e_lessonPlants * 100 + e_stepPlantsTask:
+            return ControlNamed("score", "task0", "the first task line", t);
+        case e_lessonPlants * 100 + e_stepPlantsClock:
+            t.hintButton = true;
+            return ControlNamed("hint", "close", "the hint's button", t);
+        case e_lessonWater * 100 + e_stepWaterCan:
+            return ObjectNamed(NthObject(OBJ_TOOL_WATER, 0), "the watering can", t);
+        case e_lessonWater * 100 + e_stepWaterPump:
+            return ObjectNamed(NthObject(OBJ_PUMP, 0), "the pump", t);
+        case e_lessonWater * 100 + e_stepWaterPlant:
+            return ObjectNamed(PlantNeeding(cPlant::e_NeedWater), "the dry plant", t);
+        case e_lessonFactory * 100 + e_stepFactoryStart:
+            return ControlNamed("garden", "but_0", "the factory's panel", t);
+        case e_lessonOstrich * 100 + e_stepBuyAnimal:
+            return ItemNamed("animals", 0, "the ostrich's item", t);
+        case e_lessonGoat * 100 + e_stepBuyAnimal:
+            return ItemNamed("animals", 1, "the goat's item", t);
+        case e_lessonHive * 100 + e_stepBuyAnimal:
+            return ItemNamed("animals", 2, "the hive's item", t);
+        case e_lessonPeacock * 100 + e_stepBuyAnimal:
+            return ItemNamed("animals", 3, "the peacock's item", t);
+        case e_lessonAnimalFood * 100 + e_stepFoodGrassItem:
+            return ItemNamed("grass", WareNamed(kGrassWare), "the grass item", t);
+        case e_lessonHive * 100 + e_stepHiveFlowersItem:
+            return ItemNamed("grass", WareNamed(kFlowersWare), "the flowers item", t);
+        case e_lessonAnimalFood * 100 + e_stepFoodSowFirst:
+        case e_lessonAnimalFood * 100 + e_stepFoodSowSecond:
+            return here("the cell marked for grass");
+        case e_lessonHive * 100 + e_stepHiveSowFlowers:
+            return here("the cell marked near the hive");
+        case e_lessonEgg * 100 + e_stepTakeBasket:
+        case e_lessonMilk * 100 + e_stepTakeBasket:
+        case e_lessonHoney * 100 + e_stepTakeBasket:
+            return basket();
+        case e_lessonEgg * 100 + e_stepEggPick:
+            return ObjectNamed(NthObject(OBJ_EGG, 0), "the egg", t);
+        case e_lessonMilk * 100 + e_stepMilkGoat:
+            return ObjectNamed(NthObject(OBJ_GOAT, 0), "the goat", t);
+        case e_lessonHoney * 100 + e_stepHoneyTake:
+            return ObjectNamed(NthObject(OBJ_HIVE, 0), "the hive", t);
+        case e_lessonPlantInstead * 100 + e_stepInsteadSeedItem:
+            return ItemNamed("plants", WareNamed("plant02"), "the cheaper seed's item", t);
+        case e_lessonPlantInstead * 100 + e_stepInsteadSow: {
+            // "Sow it here": the bed of the seed the tasks do not ask for.
+            const int32_t tomato = WareNamed("plant00");
+            cLevel* field = cLevelBot::Field();
+            for (const cPlant* plant : cLevelBot::Plants())
+                if (field && plant->GetWareId() == tomato) {
+                    const cObject* hole = field->FindObject(plant->GetCell(), OBJ_HOLE);
+                    if (hole == field->GetNullObject()) hole = nullptr;
+                    return ObjectNamed(hole, "the bed of the unasked seed", t);
+                }
+            return ObjectNamed(nullptr, "the bed of the unasked seed", t);
+        }
+        case e_lessonIslandRate * 100 + e_stepRateButton:
+            return ControlNamed("island", "but_island_rate", "the island's rating button", t);
+        case e_lessonRate * 100 + e_stepRateButton:
+            return ControlNamed("island", "but_rate", "the garden's rating button", t);
+        default:
+            // The island's scrolling and the factory's first step name
+            // nothing to click.
+            return false;
+        }
+    }
+    // Whether the hint lets a click at the GUI point through to what lies
+    // under it: not on its bubble, arrow or button; inside its highlight
+    // when it shows one; anywhere when it holds nothing; nowhere when it
+    // waits for its button.
+    bool HintLetsThrough(float gx, float gy) const
+    {
+        if (!Shown("hint")) return true;
+        if (HintCovers(gx, gy)) return false;
+        vek::rectf r;
+        if (Highlight(r)) return r.x <= gx && gx < r.x + r.w && r.y <= gy && gy < r.y + r.h;
+        const vek::cCtrl* close = Control("hint", "close");
+        return !(close && close->GetState(vek::cCtrl::e_Visibility));
+    }
+    void LessonFault(cLevelBot& bot, const std::string& fault)
+    {
+        bot.Note("LESSON FAULT " + fault);
+        m_vecLessonFaults.push_back(fault);
+        m_bStepFault = true;
+        m_iStepFrames = 0;
+    }
+    // The step shown last is over: followed when the player's clicks on
+    // what its text names (or nothing, for a step that names nothing to
+    // click) moved it on.
+    void StepLeft()
+    {
+        if (m_iLessonKind < 0 || m_bStepFault) return;
+        cNamedTarget t;
+        if (m_iClicks > 0 || !NamedTarget(m_iLessonKind, m_iLessonStep, t))
+            m_setStepsFollowed.insert({m_iLessonKind, m_iLessonStep});
+    }
+
     // One move of the lesson's follower. True when the lesson has the
     // player's attention (it acted or waited a frame); false when no
     // lesson runs, or the step lets the player play on (a step that
@@ -260,6 +457,7 @@ protected:
                 return true;
             }
         if (!Lesson().IsActive()) {
+            StepLeft();
             m_iLessonKind = m_iLessonStep = -1;
             return false;
         }
@@ -270,9 +468,14 @@ protected:
         const cTrainingStep* row = FindTrainingStep(Lesson().iKind, Lesson().iStep);
         const bool fresh = Lesson().iKind != m_iLessonKind || Lesson().iStep != m_iLessonStep;
         if (fresh) {
+            StepLeft();
             m_iLessonKind = Lesson().iKind;
             m_iLessonStep = Lesson().iStep;
             m_iStepFrames = 0;
+            m_iWaitFrames = 0;
+            m_iClicks = 0;
+            m_bStepFault = false;
+            m_setStepsShown.insert({m_iLessonKind, m_iLessonStep});
             bot.Note("lesson " + std::to_string(m_iLessonKind) + " step " + std::to_string(m_iLessonStep));
             // The hint leaves what it points at to be seen, and on the
             // field the gardener, who does what the step asks.
@@ -310,21 +513,59 @@ protected:
             MoveTo(512, 384);
             return true;
         }
-        int x = 0, y = 0;
-        // The highlight's middle may lie under the hint's own text or on
-        // another object in front: after a try, the object the step points
-        // at is clicked where it shows.
-        if (m_iStepFrames >= 90 && m_iStepFrames % 90 == 0 && row && row->target == cTrainingStep::e_tObject &&
-            ObjectPoint(NthObject(row->mask, row->nth), x, y)) {
-            ClickAt(x, y);
-            Run(5);
-            bot.Note("lesson clicks its object at " + std::to_string(x) + "," + std::to_string(y));
-            m_iStepFrames += 8;
-            return true;
+        // The player reads the step and clicks the middle of what its text
+        // names, once it is there and can be used (a crop ripe, the car
+        // back); the click is tried again now and then while the gardener
+        // walks. A click the hint swallows, a target that never comes, or
+        // clicks that leave the step where it is are the lesson's faults;
+        // the click then goes where the hint lets it through, so the run
+        // goes on and shows every faulty step.
+        const std::string step = "lesson " + std::to_string(m_iLessonKind) + " step " + std::to_string(m_iLessonStep);
+        cNamedTarget named;
+        if (!m_bStepFault && NamedTarget(m_iLessonKind, m_iLessonStep, named)) {
+            if (!named.ready) {
+                const int limit = named.object ? 30 * 90 : 30;
+                if (m_iWaitFrames++ < limit) {
+                    Frame();
+                    return true;
+                }
+                LessonFault(bot, step + ": " + named.what + " is not there or cannot be used");
+            } else if (m_iStepFrames % 90 == 0) {
+                vek::vec2 p(named.rect.x + named.rect.w / 2.0f, named.rect.y + named.rect.h / 2.0f);
+                // On the field, another object in front of the middle takes
+                // the click: the player clicks where the target shows.
+                int x = 0, y = 0;
+                cLevel* field = cLevelBot::Field();
+                if (named.object && field && field->PickObject(p) != named.object && ObjectPoint(named.object, x, y))
+                    p = vek::vec2(static_cast<float>(x), 768.0f - static_cast<float>(y));
+                GuiToClient(p.x, p.y, x, y);
+                if (!named.hintButton && !HintLetsThrough(p.x, p.y)) {
+                    const auto n = [](float v) { return std::to_string(static_cast<int>(v)); };
+                    vek::rectf r;
+                    std::string where = "no highlight";
+                    if (Highlight(r)) where = "highlight " + n(r.x) + "," + n(r.y) + " " + n(r.w) + "x" + n(r.h);
+                    LessonFault(bot, step + ": the hint swallows a click on " + named.what + " at " + n(p.x) + "," +
+                                         n(p.y) + " (" + where + ")");
+                } else if (m_iClicks >= kClicksPerStep) {
+                    LessonFault(bot, step + ": " + std::to_string(m_iClicks) + " clicks on " + named.what +
+                                         " and the lesson does not move on");
+                } else {
+                    bot.Note("lesson clicks " + named.what + " at " + std::to_string(x) + "," + std::to_string(y));
+                    ClickAt(x, y);
+                    ++m_iClicks;
+                    Run(5);
+                    m_iStepFrames += 8;
+                    return true;
+                }
+            } else {
+                Frame();
+                ++m_iStepFrames;
+                return true;
+            }
         }
-        if (HighlightPoint(x, y)) {
-            // A step may point at what is not ready yet (a plant ripening):
-            // the click is tried again now and then.
+        int x = 0, y = 0;
+        if (m_bStepFault && HighlightPoint(x, y)) {
+            if (m_iStepFrames > 30 * 60) m_bStuck = true;
             if (m_iStepFrames % 90 == 0) {
                 bot.Note("lesson click at " + std::to_string(x) + "," + std::to_string(y));
                 ClickAt(x, y);
@@ -356,7 +597,7 @@ protected:
     bool PlayLevelFollowing(cLevelBot& bot, int limit = 30 * 600)
     {
         const int start = m_iFrames;
-        while (m_iFrames - start < limit) {
+        while (m_iFrames - start < limit && !m_bStuck) {
             if (Shown("mission_finish")) return true;
             if (FollowLesson(bot)) continue;
             if (bot.HintWaits()) {
@@ -364,6 +605,14 @@ protected:
                 continue;
             }
             if (Focus() != "garden" || !cLevelBot::Field()) {
+                Frame();
+                continue;
+            }
+            // A new player reads the level's goals before his first click:
+            // a lesson the level's start brings (an animal to buy) finds
+            // the level's money whole.
+            const cPlayer* player = cLevelBot::Player();
+            if (player && player->m_fClock < 2.5f && !Lesson().IsActive()) {
                 Frame();
                 continue;
             }
@@ -382,7 +631,7 @@ protected:
         bot.iBoughtUpgrade = -1;
         bool finishLeft = false, bought = false;
         const int start = m_iFrames;
-        while (m_iFrames - start < limit) {
+        while (m_iFrames - start < limit && !m_bStuck) {
             if (Shown("mission_finish")) {
                 bot.Click("mission_finish", "ok");
                 continue;
@@ -507,12 +756,25 @@ protected:
         if (const cPlayer* player = cLevelBot::Player())
             for (const cLevelTask& task : player->m_Tasks)
                 if (!task.IsEmpty()) text += ", task " + std::to_string(task.iWare) + " x" + std::to_string(task.iAmount);
+        for (const std::string& fault : m_vecLessonFaults) text += "\nlesson fault: " + fault;
         return text;
     }
 
     int m_iLessonKind = -1;
     int m_iLessonStep = -1;
     int m_iStepFrames = 0;
+    // The frames waited for the step's target and the clicks on it.
+    int m_iWaitFrames = 0;
+    int m_iClicks = 0;
+    static constexpr int kClicksPerStep = 8;
+    // The step showed a fault; the run cannot go on past it.
+    bool m_bStepFault = false;
+    bool m_bStuck = false;
+    // The lessons' faults, one a line, and the steps shown and those that
+    // moved on after the player's click on what their text names.
+    std::vector<std::string> m_vecLessonFaults;
+    std::set<std::pair<int, int>> m_setStepsShown;
+    std::set<std::pair<int, int>> m_setStepsFollowed;
     // Steps that wait for a click on a control without saying so, and
     // steps whose hint hides what it points at.
     std::vector<std::string> m_vecSilentSteps;

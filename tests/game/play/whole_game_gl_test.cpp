@@ -1,7 +1,8 @@
 // The whole game as a new player plays it, on the real pack from an empty
 // home folder with the tutorial on (a fresh start's default), through
 // injected input only: the profile screens, the opening comics, the levels
-// in order with every lesson followed and every hint closed, the finish and
+// in order with every lesson followed by clicks on the middle of what its
+// steps name and every hint closed, the finish and
 // upgrades screens, the island's purchases, the statue and the closing
 // comics, and the end of the program from the main menu. The log of the
 // run may hold no warning or error but those the allow-list beside this
@@ -130,6 +131,27 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheProfileScreensToTheStatueAndQuits)
         ASSERT_TRUE(FinishToMapFollowing(bot)) << Situation() << "\n" << bot.Log();
         ASSERT_EQ(player->m_iProgress, level + 1) << bot.Log();
         ASSERT_EQ(g_pGarden->GetLevelHouse(level)->GetState(), cHouse::e_stateBuilt) << bot.Log();
+    }
+    // Every lesson was followed by clicking the middle of what its steps'
+    // texts name, and none of those clicks was lost.
+    std::string faults;
+    for (const std::string& fault : m_vecLessonFaults) faults += fault + "\n";
+    EXPECT_EQ(faults, "") << "a click on what a step names is let through and moves the lesson on";
+    std::string followed;
+    for (const auto& [kind, step] : m_setStepsFollowed) followed += " " + std::to_string(kind) + "." + std::to_string(step);
+    std::cout << "lesson steps followed:" << followed << "\n";
+    // Each lesson up to its last step (a step that asks for the basket
+    // the gardener holds already passes by itself). The lesson that
+    // suggests a cheaper seed does not come: the scripted player has
+    // sown over a crop before, which teaches the same.
+    if (kLevels == kLevelCount) {
+        int count = 0;
+        const cTrainingStep* rows = GetTrainingSteps(&count);
+        for (int i = 0; i + 1 < count; ++i)
+            if (rows[i + 1].kind == rows[i].kind && !rows[i + 1].text && rows[i].kind != e_lessonPlantInstead) {
+                EXPECT_TRUE(m_setStepsFollowed.count({rows[i].kind, rows[i].step}))
+                    << "lesson " << rows[i].kind << " followed to its step " << rows[i].step;
+            }
     }
     std::string silent;
     for (const std::string& step : m_vecSilentSteps) silent += step + "\n";

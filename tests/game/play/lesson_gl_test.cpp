@@ -3,7 +3,10 @@
 // points, then finishes the level; the lesson never comes again. And the
 // water lesson, come while a plant waits to be weeded, costs the plant
 // nothing however slowly the player reads it; nor does the factory lesson,
-// which lets him play on beside it while the level clock stands still.
+// which lets him play on beside it while the level clock stands still. And
+// on level five a tomato no task asks for any more brings the lesson that
+// suggests the asked seed. The player clicks the middle of what each step's
+// text names.
 #include "lesson_player.h"
 
 #include "game/play/level_bot.h"
@@ -283,6 +286,66 @@ TEST_F(FirstLesson, ThePlantsOutliveTheFactoryLessonLeftUp)
     EXPECT_EQ(Lesson().iStep, 0);
     for (uint32_t tree : trees) EXPECT_TRUE(Field()->HasObject(tree)) << "a tree died while the level clock stood still";
     EXPECT_EQ(Clock(), clock);
+}
+
+TEST_F(FirstLesson, ASeedNoTaskAsksForOnLevelFiveBringsTheCheaperOne)
+{
+    Boot();
+    NewProfile("Uma");
+    // A player who has met every other lesson.
+    gametest::cLevelBot::ReachLevel(5);
+    Player()->m_Events.assign(cTraining::kLessons, 1);
+    Player()->m_Events[e_lessonPlantInstead] = 0;
+    GetProfileHost().iRuleCounter = 1;
+    ASSERT_TRUE(Player()->SavePlayer());
+    StartToIsland();
+    EnterLevel(5);
+
+    // The tomatoes the level asks for, grown and delivered.
+    const int32_t tomato = Ware("plant00"), cheaper = Ware("plant02");
+    const auto asked = [&](int32_t ware) { return FindTaskByWare(Player()->m_Tasks, ware) != nullptr; };
+    for (int i = 0; i < 400 && asked(tomato) && !Shown("mission_finish"); ++i)
+        if (!Tend()) Run(10);
+    ASSERT_FALSE(asked(tomato));
+    ASSERT_TRUE(asked(cheaper));
+    // A tomato grows on (one left over, or one sown out of habit), and
+    // the money covers the asked seed.
+    const auto tomatoOnField = [&] {
+        for (cPlant* plant : Plants())
+            if (plant->GetWareId() == tomato) return true;
+        return false;
+    };
+    const int price = g_pWareManager->GetWare(static_cast<uint32_t>(tomato))->iPrice +
+                      g_pWareManager->GetWare(static_cast<uint32_t>(cheaper))->iPrice;
+    const auto ready = [&] { return Player()->m_iMoney >= price && (tomatoOnField() || FreeHole()); };
+    for (int i = 0; i < 400 && !Lesson().IsActive() && !ready(); ++i)
+        if (!Tend()) Run(10);
+    if (!Lesson().IsActive() && !tomatoOnField()) {
+        ASSERT_NE(FreeHole(), nullptr);
+        ChooseSort(tomato);
+        Use(FreeHole());
+    }
+
+    // The lesson suggests the seed that is asked for, and where to sow it:
+    // the player clicks the middle of the seed, then of the tomato's bed.
+    ASSERT_TRUE(
+        Until([&] { return Lesson().iKind == e_lessonPlantInstead && !Lesson().IsWaiting() && HintShown(); }, 300));
+    const cObject* bed = nullptr;
+    for (int step = e_stepInsteadSeedItem; step <= e_stepInsteadSow; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        ASSERT_TRUE(Until([&] { return Lesson().iStep == step && !Lesson().IsWaiting() && HintShown(); }));
+        cNamedTarget named;
+        ASSERT_TRUE(NamedTarget(e_lessonPlantInstead, step, named));
+        bed = named.object;
+        ClickHighlight();
+        ASSERT_TRUE(Until([&] { return Lesson().iStep != step; }, 600)) << "the step waits for ever";
+    }
+    ASSERT_TRUE(Until([&] { return !Lesson().IsActive(); }, 60));
+    WaitIdle();
+    ASSERT_NE(bed, nullptr);
+    const auto* plant = static_cast<const cPlant*>(Field()->FindObject(bed->GetCell(), OBJ_PLANT));
+    ASSERT_NE(plant, Field()->GetNullObject());
+    EXPECT_EQ(plant->GetWareId(), cheaper) << "the asked seed grows where the tomato stood";
 }
 
 } // namespace

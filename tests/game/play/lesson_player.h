@@ -27,10 +27,11 @@
 #include "game/world/training.h"
 #include "game/world/ware.h"
 #include "game/pack_player.h"
+#include "game/play/lesson_follower.h"
 
 namespace lessontest {
 
-class LessonPlayer : public gametest::PackGame {
+class LessonPlayer : public gametest::LessonFollowingGame {
 protected:
     void TearDown() override
     {
@@ -158,37 +159,22 @@ protected:
         return names;
     }
     bool HintShown() const { return Shown("hint"); }
-    // The hint window's highlight, when it shows one (GUI pixels, y up).
-    bool Highlight(vek::rectf& r) const
-    {
-        const vek::cCtrl* h = Control("hint", "highlight");
-        if (!h || !HintShown() || !h->GetState(vek::cCtrl::e_Visibility)) return false;
-        r = h->GetRect();
-        return r.w > 0.0f && r.h > 0.0f;
-    }
-    // A click in the middle of the highlight the hint shows; where the
-    // step points at a control, in the middle of the part of the control
-    // that the highlight leaves bright.
+    // A click in the middle of what the step's text names: the toolbar
+    // item, control or object it asks for, or the place its highlight
+    // marks. What it names is there and can be used, and the hint lets the
+    // click through.
     void ClickHighlight()
     {
-        vek::rectf r;
-        ASSERT_TRUE(Highlight(r)) << "lesson " << Lesson().iKind << " step " << Lesson().iStep;
-        const cTrainingStep* row = FindTrainingStep(Lesson().iKind, Lesson().iStep);
-        if (row && row->target == cTrainingStep::e_tControl) {
-            if (const vek::cCtrl* control = Control(row->window, row->name)) {
-                vek::rectf c = control->GetRect();
-                // A toolbar's items are 64 wide with a gap of 3.
-                if (row->item > 0 || dynamic_cast<const cToolbarCtrl*>(control))
-                    c = vek::rectf(c.x + 67.0f * static_cast<float>(row->item), c.y, 64.0f, 64.0f);
-                // A player clicks the middle of what is pointed at: the
-                // highlight leaves it bright, so the click reaches it.
-                const float cx = c.x + c.w / 2.0f, cy = c.y + c.h / 2.0f;
-                EXPECT_TRUE(r.x <= cx && cx < r.x + r.w && r.y <= cy && cy < r.y + r.h)
-                    << "the highlight leaves the middle of " << row->name << " dark";
-                r = c;
-            }
-        }
-        ClickAt(static_cast<int>(r.x + r.w / 2.0f), static_cast<int>(768.0f - (r.y + r.h / 2.0f)));
+        const std::string step = "lesson " + std::to_string(Lesson().iKind) + " step " + std::to_string(Lesson().iStep);
+        cNamedTarget t;
+        ASSERT_TRUE(NamedTarget(Lesson().iKind, Lesson().iStep, t)) << step << " names something to click";
+        ASSERT_TRUE(t.ready) << step << ": " << t.what << " is there and can be used";
+        const float gx = t.rect.x + t.rect.w / 2.0f, gy = t.rect.y + t.rect.h / 2.0f;
+        EXPECT_TRUE(t.hintButton || HintLetsThrough(gx, gy))
+            << step << ": the hint lets a click on the middle of " << t.what << " through";
+        int x = 0, y = 0;
+        GuiToClient(gx, gy, x, y);
+        ClickAt(x, y);
     }
     // Back on the island after a level: its result sequence runs, the
     // island's lessons are followed and their screens closed, until the

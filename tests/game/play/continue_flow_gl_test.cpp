@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -168,16 +167,6 @@ protected:
         EXPECT_FALSE(Shown("mission_start")) << "a continued level has no start screen";
     }
 
-    // A window event as the window system reports it.
-    static void WindowEvent(Uint8 event)
-    {
-        SDL_Event e;
-        std::memset(&e, 0, sizeof e);
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = event;
-        e.window.windowID = SDL_GetWindowID(SdlWindow());
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
     // What the window shows now: its drawable's pixels, RGB.
     static std::vector<uint8_t> WindowPicture()
     {

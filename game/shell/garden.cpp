@@ -341,9 +341,8 @@ void cGarden::TellLoadNotice(int slot, bool afterClose)
 {
     cPlayer* player = GetPlayer();
     if (!player) return;
-    const auto show = [this, afterClose](int icon, const vek::string& text) {
-        if (afterClose) ShowMessageBoxAfterClose(icon, 0, text, "");
-        else ShowNotice(icon, text);
+    const auto show = [&](int icon, const vek::string& text) {
+        ShowNotice(cNotice{icon, text, player->m_strFolder, slot}, afterClose);
     };
     switch (player->TakeLoadNotice(slot)) {
     case cPlayer::e_noticeRefused:
@@ -372,7 +371,7 @@ void cGarden::TellProfileNotices()
     // A first run has neither settings nor profiles, and nothing to hear.
     if (m_iSettingsFound == vek::cScript::e_valuesDamaged ||
         (m_iSettingsFound == vek::cScript::e_valuesMissing && m_bProfilesFound))
-        ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorSettingsLost.c_str(), vek::EscapeColorCodes(GetPlayerName())));
+        ShowNotice(cNotice{2, vek::Formatted(GetLocaleGD().ErrorSettingsLost.c_str(), vek::EscapeColorCodes(GetPlayerName())), "", -1});
     // Only the current profile's game is told of when it is played; the
     // others would otherwise go unnoticed (read under their folder's name,
     // or mended by the save made as the settings chose another profile).
@@ -381,18 +380,21 @@ void cGarden::TellProfileNotices()
         if (!player || base == m_pPlayer) continue;
         // The name as typed, a caret in it no colour code.
         const vek::string name = vek::EscapeColorCodes(player->GetName());
+        const auto show = [player, &name](int icon, const vek::string& text) {
+            return cNotice{icon, vek::Formatted(text.c_str(), name), player->m_strFolder, -1};
+        };
         switch (player->TakeLoadNotice(-1)) {
         case cPlayer::e_noticeRefused:
-            ShowNotice(0, vek::Formatted(GetLocaleGD().ErrorPlayerRefused.c_str(), name));
+            ShowNotice(show(0, GetLocaleGD().ErrorPlayerRefused));
             break;
         case cPlayer::e_noticeDamaged:
-            ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorPlayerDamaged.c_str(), name));
+            ShowNotice(show(2, GetLocaleGD().ErrorPlayerDamaged));
             break;
         case cPlayer::e_noticeRestored:
-            ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorPlayerRestored.c_str(), name));
+            ShowNotice(show(2, GetLocaleGD().ErrorPlayerRestored));
             break;
         case cPlayer::e_noticeMissing:
-            ShowNotice(2, vek::Formatted(GetLocaleGD().ErrorPlayerMissing.c_str(), name));
+            ShowNotice(show(2, GetLocaleGD().ErrorPlayerMissing));
             break;
         case cPlayer::e_noticeNone:
             break;
@@ -400,14 +402,28 @@ void cGarden::TellProfileNotices()
     }
 }
 
-void cGarden::ShowNotice(int icon, const vek::string& text)
+void cGarden::ShowNotice(const cNotice& notice, bool afterClose)
 {
     vek::cGUI* gui = vek::GetEngineGUI();
-    if (gui && gui->IsWindowShown("messagebox")) {
-        m_QueuedNotices.push_back({icon, text});
+    if (!afterClose && gui && gui->IsWindowShown("messagebox")) {
+        m_QueuedNotices.push_back(notice);
         return;
     }
-    ShowMessageBox(icon, 0, text, "");
+    m_FillingNotice = notice;
+    if (afterClose)
+        ShowMessageBoxAfterClose(notice.icon, 0, notice.text, "");
+    else
+        ShowMessageBox(notice.icon, 0, notice.text, "");
+}
+
+void cGarden::NoteBoxNoticeSeen()
+{
+    const cNotice seen = m_BoxNotice;
+    m_BoxNotice = cNotice();
+    if (seen.folder.empty()) return;
+    for (cPlayerBase* base : m_Players)
+        if (auto* player = dynamic_cast<cPlayer*>(base); player && player->m_strFolder == seen.folder)
+            player->NoteNoticeSeen(seen.slot);
 }
 
 cPlayerBase* cGarden::CreatePlayer(const vek::string& name) { return new cPlayer(name); }
@@ -473,6 +489,8 @@ bool cGarden::ShowGameWindow(const vek::string& name, int param)
     }
     m_iWindowParam = param;
     const bool shown = gui && gui->ShowWindow(name) == 0;
+    // A profile's notice on the screen is told: the next start says no more of it.
+    if (shown && name == "messagebox") NoteBoxNoticeSeen();
     // A profile chosen on the profile screens tells of its saved game once
     // the menu it returns to shows.
     if (shown && name == "main") {
@@ -517,7 +535,7 @@ void cGarden::OnWindowClose(const vek::string& name)
     if (name == "messagebox" && m_pMessageBox && m_pMessageBox->GetCommand().empty() && !m_QueuedNotices.empty()) {
         const cNotice next = m_QueuedNotices.front();
         m_QueuedNotices.erase(m_QueuedNotices.begin());
-        ShowMessageBoxAfterClose(next.icon, 0, next.text, "");
+        ShowNotice(next, true);
     }
     if (name == "messagebox" && m_pMessageBox && m_pMessageBox->GetResult() == 0) {
         const vek::string command = m_pMessageBox->GetCommand();
@@ -588,6 +606,9 @@ void cGarden::ShowMessageBoxAfterClose(int icon, int buttons, const vek::string&
 
 bool cGarden::FillMessageBox(int icon, int buttons, const vek::string& text, const vek::string& command)
 {
+    // The box holds a profile's notice only when ShowNotice fills it.
+    m_BoxNotice = m_FillingNotice;
+    m_FillingNotice = cNotice();
     if (!m_pMessageBox) return false;
     static const char* const kIcons[] = {"icon_error", "icon_info", "icon_warning", "icon_question"};
     const vek::string iconName = icon >= 0 && icon < 4 ? kIcons[icon] : "";

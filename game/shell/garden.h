@@ -335,13 +335,21 @@ private:
     // named to the player.
     void TellProfileNotices();
     // A notice (button "Ok", no command) shows at once, or after the
-    // notices shown before it when the box is on the screen.
-    void ShowNotice(int icon, const vek::string& text);
+    // notices shown before it when the box is on the screen (`afterClose`:
+    // once the closing box has gone). A profile's notice (its folder, and
+    // the slot it is of) is recorded as told once its box shows.
     struct cNotice {
-        int icon;
+        int icon = 0;
         vek::string text;
+        vek::string folder;
+        int slot = -1;
     };
+    void ShowNotice(const cNotice& notice, bool afterClose = false);
     std::vector<cNotice> m_QueuedNotices;
+    // The profile's notice the box is being filled with, and the one it
+    // holds until it shows.
+    cNotice m_FillingNotice, m_BoxNotice;
+    void NoteBoxNoticeSeen();
     bool m_bProfileNoticesTold = false;
     // A won level whose finish the profile already holds (its awards are in
     // the game) goes on with the upgrade offer still waiting, then with the

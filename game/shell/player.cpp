@@ -388,29 +388,32 @@ cPlayer::eLoadNotice cPlayer::TakeLoadNotice(int slot)
         facts.damagedKept = Found(slot).refused || Found(slot).refusedSet || (fresh && Found(slot).freshKept);
         facts.lost = fresh;
         facts.restored = Found(slot).restored && !Found(slot).damagedSet;
+        facts.untold = m_Untold.Of(slot);
         const auto notice = static_cast<eLoadNotice>(save_set::DecideNotice(facts));
-        if (notice != e_noticeNone) {
-            Mark(slot).told = true;
-            NoteToldKeys(slot);
-        }
+        if (notice != e_noticeNone) Mark(slot).told = notice;
         return notice;
     }
-    if (m_bNoticeGiven) return e_noticeNone;
+    if (m_eGiven != e_noticeNone) return e_noticeNone;
     facts.refused = IsGameRefused(-1) || Found(-1).refusedSet;
     facts.damagedKept = m_eProgressFile == e_progressDamaged || (Found(-1).damagedSet && Found(-1).freshKept);
     facts.lost = Found(-1).damagedSet && Found(-1).freshDamage;
     // One raised before the files were changed for it (mended on disk
     // since, or left by a program ended before it showed).
-    facts.untold = m_eUntold;
-    const auto notice = static_cast<eLoadNotice>(save_set::DecideNotice(facts));
-    if (notice != e_noticeNone) {
-        m_bNoticeGiven = true;
-        // Told: a later start has nothing more to tell of it.
-        m_eUntold = e_noticeNone;
-        NoteToldKeys(-1);
-        if (!m_strFolder.empty()) save_set::ClearUntoldNotice(GetProfilePath(-1));
-    }
-    return notice;
+    facts.untold = m_Untold.game;
+    m_eGiven = static_cast<eLoadNotice>(save_set::DecideNotice(facts));
+    return m_eGiven;
+}
+
+void cPlayer::NoteNoticeSeen(int slot)
+{
+    // Seen: a later start has nothing more to tell of it. Until then the
+    // record on disk still holds it, and what it was about is not yet
+    // recorded as told.
+    const int told = slot >= 0 ? Found(slot).told : m_eGiven;
+    if (m_strFolder.empty() || told == e_noticeNone || (slot >= 0 ? Found(slot).seen : m_bNoticeSeen)) return;
+    (slot >= 0 ? Mark(slot).seen : m_bNoticeSeen) = true;
+    NoteToldKeys(slot);
+    if (m_Untold.Drop(slot, told)) save_set::WriteUntold(GetProfilePath(-1), m_Untold, kSender);
 }
 
 void cPlayer::NoteToldKeys(int slot) const
@@ -420,17 +423,10 @@ void cPlayer::NoteToldKeys(int slot) const
     Mark(slot).toldKeys.clear();
 }
 
-void cPlayer::NoteUntold(eLoadNotice notice) const
+void cPlayer::NoteUntold(eLoadNotice notice, int slot) const
 {
-    if (m_bNoticeGiven || m_strFolder.empty()) return;
-    save_set::cNoticeFacts facts;
-    facts.untold = m_eUntold;
-    facts.damagedKept = notice == e_noticeDamaged;
-    facts.lost = notice == e_noticeMissing;
-    facts.restored = notice == e_noticeRestored;
-    if (save_set::DecideNotice(facts) == m_eUntold) return;
-    m_eUntold = notice;
-    save_set::WriteUntoldNotice(GetProfilePath(-1), notice, kSender);
+    if (m_strFolder.empty() || (slot >= 0 ? Found(slot).seen : m_bNoticeSeen)) return;
+    if (m_Untold.Raise(slot, notice)) save_set::WriteUntold(GetProfilePath(-1), m_Untold, kSender);
 }
 
 vek::filename cPlayer::GetSetFileForWriting(int slot, const char* name) const
@@ -619,7 +615,7 @@ bool cPlayer::LoadPlayer()
     if (decided.endsJournal) save_set::EndConversion(folder);
     m_bCheckedProfile = decided.checkedProfile;
     // A notice an earlier start did not get to tell.
-    m_eUntold = static_cast<eLoadNotice>(save_set::ReadUntoldNotice(folder, kSender));
+    m_Untold = save_set::ReadUntold(folder, kSender);
 
     // Both files are read, each into a profile of its own: the one the
     // decision picks (the one that pairs with the committed save) is the
@@ -1206,6 +1202,8 @@ void cPlayer::PutBackNewestSave(int slot)
     // The folder is not made for the sake of looking.
     const vek::filename profile("{AppPath}/profile/" + m_strFolder + "/");
     if (!vek::platform::IsFolder(vek::platform::ToNativePath(vek::AppendPath(profile, save_set::kNewestCopy).path))) return;
+    // Told as that level starts, whenever that is: on disk before the set changes.
+    NoteUntold(e_noticeRestored, slot);
     if (save_set::PutBackNewestCopy(profile, slot, kSender))
         Mark(slot).restored = true;
     else if (m_bDecided)

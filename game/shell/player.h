@@ -158,6 +158,11 @@ public:
         e_noticeMissing = save_set::e_noticeMissing,
     };
     eLoadNotice TakeLoadNotice(int slot = -1);
+    // The player has seen the notice TakeLoadNotice gave (its box shown):
+    // it is recorded as told, and a later start says nothing more of it.
+    // Until then a program ended (or a window closed on another box)
+    // leaves it to be told at the next start.
+    void NoteNoticeSeen(int slot = -1);
 
     // What every file of the profile's folder is, each read by the
     // profile's own readers (save_set::ScanFolder); nothing in the folder
@@ -339,12 +344,15 @@ private:
     // The slot SaveGame is writing (-2 none).
     int32_t m_iWritingSlot = -2;
     mutable bool m_bSetPartFailed = false;
-    bool m_bNoticeGiven = false;
-    // The notice of the game in play still to be told, as its record on
-    // disk holds it (save_set::kUntoldNotice): raised before the files are
-    // changed for it, cleared once told.
-    mutable eLoadNotice m_eUntold = e_noticeNone;
-    void NoteUntold(eLoadNotice notice) const;
+    // The game in play's notice given this run (e_noticeNone: none yet),
+    // and whether the player has seen it.
+    eLoadNotice m_eGiven = e_noticeNone;
+    bool m_bNoticeSeen = false;
+    // The notices still to be told, as their record on disk holds them
+    // (save_set::kUntoldNotice): raised before the files are changed for
+    // them, cleared once the player has seen them.
+    mutable save_set::cUntold m_Untold;
+    void NoteUntold(eLoadNotice notice, int slot = -1) const;
     // The damages of the slot found fresh recorded as told.
     void NoteToldKeys(int slot) const;
 
@@ -357,7 +365,8 @@ private:
         bool freshDamage = false;   // a damage not known from an earlier start (told once)
         bool freshKept = false;     // one of those whose damaged file was kept as ".bad" (not only lost)
         bool islandLost = false;    // its island, as last loaded, damaged or gone
-        bool told = false;          // a level's save: its own notice told
+        int told = e_noticeNone;    // a level's save: its own notice given this run
+        bool seen = false;          // and seen by the player
         // The keys of the files recording its damages found fresh, noted as
         // told once its notice is (save_set::NoteTold).
         std::vector<uint32_t> toldKeys;

@@ -574,22 +574,77 @@ int DecideNotice(const cNoticeFacts& facts)
     return NoticeRank(facts.untold) > NoticeRank(found) ? facts.untold : found;
 }
 
-int ReadUntoldNotice(const vek::filename& folder, const char* sender)
+int RaiseNotice(int held, int found)
 {
-    namespace fs = vek::platform;
+    return NoticeRank(held) >= NoticeRank(found) ? held : found;
+}
+
+int cUntold::Of(int slot) const
+{
+    if (slot < 0) return game;
+    const auto found = levels.find(slot);
+    return found == levels.end() ? e_noticeNone : found->second;
+}
+
+bool cUntold::Raise(int slot, int kind)
+{
+    const int held = Of(slot);
+    const int raised = RaiseNotice(held, kind);
+    if (raised == held) return false;
+    (slot < 0 ? game : levels[slot]) = raised;
+    return true;
+}
+
+bool cUntold::Drop(int slot, int told)
+{
+    const int held = Of(slot);
+    if (held == e_noticeNone || NoticeRank(told) < NoticeRank(held)) return false;
+    if (slot < 0)
+        game = e_noticeNone;
+    else
+        levels.erase(slot);
+    return true;
+}
+
+namespace {
+
+// The most levels' notices a record holds.
+constexpr size_t kMostUntoldLevels = 256;
+
+// The record's body: the game in play's kind, then each level and its
+// kind. False when it is not one the game writes.
+bool ParseUntold(vek::cBitStream& record, cUntold* untold)
+{
+    const size_t left = record.BytesLeft();
+    if (left < 4 || (left - 4) % 8 != 0 || (left - 4) / 8 > kMostUntoldLevels) return false;
+    const int32_t game = record.ReadInt();
+    if (game < 0 || game > kMostNoticeKind) return false;
+    untold->game = game;
+    while (record.BytesLeft() >= 8) {
+        const int32_t slot = record.ReadInt();
+        const int32_t kind = record.ReadInt();
+        if (slot < 0 || kind <= e_noticeNone || kind > kMostNoticeKind) return false;
+        untold->levels[slot] = kind;
+    }
+    return true;
+}
+
+} // namespace
+
+cUntold ReadUntold(const vek::filename& folder, const char* sender)
+{
     const vek::filename file = vek::AppendPath(folder, kUntoldNotice);
-    if (!IsThere(file)) return 0;
+    if (!IsThere(file)) return cUntold();
     vek::cBitStream record;
     uint32_t stamp = 0;
     float version = 0.0f;
+    cUntold untold;
     if (vek::cDataManager::ReadBinary(&record, file) == vek::cDataManager::Ok &&
-        TakeMark(record, &stamp, &version) == eMark::e_checked && record.BytesLeft() == 4) {
-        const int32_t kind = record.ReadInt();
-        if (kind >= 0 && kind <= kMostNoticeKind) return kind;
-    }
+        TakeMark(record, &stamp, &version) == eMark::e_checked && ParseUntold(record, &untold))
+        return untold;
     vek::LogWarning(sender, "%s is damaged; it is kept as .bad and holds no notice\n", file.path);
     MoveAsideAsBad(file, sender);
-    return 0;
+    return cUntold();
 }
 
 namespace {
@@ -683,23 +738,25 @@ void ForgetTold(const vek::filename& folder, int slot, const char* sender)
     if (told.size() != before) WriteTold(folder, std::move(told), sender);
 }
 
-bool WriteUntoldNotice(const vek::filename& folder, int kind, const char* sender)
+bool WriteUntold(const vek::filename& folder, const cUntold& untold, const char* sender)
 {
-    vek::cBitStream body;
-    body.WriteInt(kind);
-    const vek::cBitStream record = Remarked(body, 0, 0.0f);
     const vek::filename file = vek::AppendPath(folder, kUntoldNotice);
+    if (untold.IsEmpty()) {
+        const std::string native = vek::platform::ToNativePath(file.path);
+        if (IsPlainFile(native)) vek::platform::RemoveFile(native);
+        return true;
+    }
+    vek::cBitStream body;
+    body.WriteInt(untold.game);
+    for (const auto& [slot, kind] : untold.levels) {
+        body.WriteInt(slot);
+        body.WriteInt(kind);
+    }
+    const vek::cBitStream record = Remarked(body, 0, 0.0f);
     if (vek::cDataManager::WriteBinary(&record, file) == vek::cDataManager::Ok) return true;
     vek::LogWarning(sender, "%s cannot be written; a program ended before the notice shows leaves it untold\n",
                     file.path);
     return false;
-}
-
-void ClearUntoldNotice(const vek::filename& folder)
-{
-    namespace fs = vek::platform;
-    const std::string native = fs::ToNativePath(vek::AppendPath(folder, kUntoldNotice).path);
-    if (fs::PathExists(native) && !fs::IsFolder(native)) fs::RemoveFile(native);
 }
 
 void AppendMark(vek::cBitStream& out, uint32_t stamp, float version)
@@ -910,20 +967,20 @@ cSaveLook LookAtSave(const vek::filename& folder)
     return look;
 }
 
-// The notice a record holds, without moving a damaged record aside (its
+// The notices a record holds, without moving a damaged record aside (its
 // reader does that).
-int PeekUntold(const vek::filename& folder)
+cUntold PeekUntold(const vek::filename& folder)
 {
     const vek::filename file = vek::AppendPath(folder, kUntoldNotice);
-    if (LookAtFile(file).mark != eMark::e_checked) return e_noticeNone;
+    cUntold untold;
+    if (LookAtFile(file).mark != eMark::e_checked) return untold;
     vek::cBitStream record;
     uint32_t stamp = 0;
     float version = 0.0f;
     if (vek::cDataManager::ReadBinary(&record, file) != vek::cDataManager::Ok ||
-        TakeMark(record, &stamp, &version) != eMark::e_checked || record.BytesLeft() != 4)
-        return e_noticeNone;
-    const int32_t kind = record.ReadInt();
-    return kind >= 0 && kind <= kMostNoticeKind ? kind : e_noticeNone;
+        TakeMark(record, &stamp, &version) != eMark::e_checked || !ParseUntold(record, &untold))
+        return cUntold();
+    return untold;
 }
 
 // The level a numbered folder's name gives; -1 for one no level has.
@@ -1281,7 +1338,7 @@ cFolderDecision DecideFolder(const cFolderLook& look)
             f.saveWhole = SaveReadsWhole(look.newest, checked);
             set.state = f.state;
             set.facts = FactsOf(look.newest, slot, checked, d.continueLevel);
-            set.notice = e_noticeRestored;
+            set.notice = RaiseNotice(look.untold.Of(slot), e_noticeRestored);
             if (s.IsThere()) add(KeepSet(slot));
             continue;
         }
@@ -1293,6 +1350,7 @@ cFolderDecision DecideFolder(const cFolderLook& look)
         cNoticeFacts facts;
         facts.damagedKept = f.kept || f.state == eSetState::e_refused;
         facts.lost = f.state == eSetState::e_missing;
+        facts.untold = look.untold.Of(slot);
         set.notice = DecideNotice(facts);
     }
 
@@ -1328,7 +1386,7 @@ cFolderDecision DecideFolder(const cFolderLook& look)
                         (d.progress.read == eProgressPick::e_none && file.state == eFileState::e_damaged);
     facts.lost = play.state == eSetState::e_missing || (play.islandLost && !look.gameInPlay.island.IsThere());
     facts.restored = d.progress.tell == eProgressTell::e_restored;
-    facts.untold = look.untold;
+    facts.untold = look.untold.game;
     d.notice = DecideNotice(facts);
     return d;
 }

@@ -213,12 +213,30 @@ struct cNoticeFacts {
 // The one notice the player hears of it: the one that says most, a
 // refusal before a damage kept, before a loss, before a part restored.
 int DecideNotice(const cNoticeFacts& facts);
-// The notice's kind (0 none). A record that is not whole is logged and
-// moved aside as ".bad", and holds none.
-int ReadUntoldNotice(const vek::filename& folder, const char* sender);
-// False, with a warning, when it could not be written.
-bool WriteUntoldNotice(const vek::filename& folder, int kind, const char* sender);
-void ClearUntoldNotice(const vek::filename& folder);
+// What "notice.untold" holds: the game in play's notice, and each level's
+// own (a level's save put back from its second copy), told as that level
+// starts.
+struct cUntold {
+    int game = e_noticeNone;
+    std::map<int, int> levels;
+    bool IsEmpty() const { return game == e_noticeNone && levels.empty(); }
+    // The notice held for the slot (-1: the game in play).
+    int Of(int slot) const;
+    // Raised with what a start found for the slot, to the one that says
+    // most; false when it already said as much.
+    bool Raise(int slot, int kind);
+    // The slot's notice dropped once one that says as much was seen (one
+    // raised since it was given stays); false when nothing changed.
+    bool Drop(int slot, int told);
+};
+// A record that is not whole is logged and moved aside as ".bad", and
+// holds none.
+cUntold ReadUntold(const vek::filename& folder, const char* sender);
+// Written whole; removed when it holds none. False, with a warning, when
+// it could not be written.
+bool WriteUntold(const vek::filename& folder, const cUntold& untold, const char* sender);
+// Of two notices, the one that says most.
+int RaiseNotice(int held, int found);
 
 // ---- "player.dat" and its copy ----
 
@@ -371,7 +389,7 @@ struct cFolderLook {
     cSaveLook newest;
     bool journal = false;             // "conversion.journal" there
     bool conversionUnderWay = false;  // one of the files it names still lacks today's mark
-    int untold = e_noticeNone;        // "notice.untold" (a record not whole holds none)
+    cUntold untold;                   // "notice.untold" (a record not whole holds none)
     bool loaded = false;              // the profile is loaded: its saves go with `inHand`
     cProgressInHand inHand;
 };

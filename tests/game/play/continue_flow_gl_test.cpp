@@ -1234,6 +1234,40 @@ TEST_F(ContinueLevel, AnotherProfileWhoseGameCannotBeReadIsToldOnceWhenChosen)
     Stop();
 }
 
+// Notices wait behind the first box of the first main menu (the current
+// profile's, then the other profiles'): the window closed on that box, the
+// next start tells those still waiting, and not the one that showed.
+TEST_F(ContinueLevel, NoticesWaitingBehindTheFirstBoxAreToldAfterTheWindowIsClosedOnIt)
+{
+    StartToMainMenu();
+    const std::string first = Player()->m_strName;
+    MakeProfile("Second");
+    ASSERT_TRUE(Press("profile_select", "btOk"));
+    const std::string second = m_strDir + "/app/profile/" + Player()->m_strFolder + "/player.dat";
+    SelectProfile(first);
+    ASSERT_TRUE(Press("profile_select", "btOk"));
+    Stop();
+    ASSERT_TRUE(vektest::WriteFile(ProfileFolder() + "/save.dat", ""));
+    ASSERT_EQ(std::remove(second.c_str()), 0);
+    StartToMainMenu();
+    ASSERT_TRUE(Shown("messagebox"));
+    const vek::string& damaged = GetLocaleGD().ErrorGameDamaged;
+    EXPECT_EQ(Text("messagebox", "text").compare(0, damaged.size(), damaged), 0) << Text("messagebox", "text");
+    CloseWindow();
+    ASSERT_TRUE(RunUntil([&] { return m_iQuitCode >= 0; }, 30));
+    Stop();
+    StartToMainMenu();
+    ASSERT_TRUE(Shown("messagebox"));
+    const std::string restored = vek::Formatted(GetLocaleGD().ErrorPlayerRestored.c_str(), "Second").c_str();
+    EXPECT_EQ(Text("messagebox", "text").compare(0, restored.size(), restored), 0) << Text("messagebox", "text");
+    ASSERT_TRUE(Press("messagebox", "ok", 60));
+    EXPECT_FALSE(Shown("messagebox")) << Text("messagebox", "text");
+    Stop();
+    StartToMainMenu();
+    EXPECT_FALSE(Shown("messagebox")) << Text("messagebox", "text");
+    Stop();
+}
+
 // A won level left while the island shows its result sequence, in every
 // way, before and after its building is bought: continuing never plays the
 // finish again, the awards, medal, funds and the building's price count

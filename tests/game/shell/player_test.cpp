@@ -74,6 +74,14 @@ Bytes FreshPlayerDat(const std::string& name)
     return o.b;
 }
 
+// The notice of the slot as the player meets it: given, and its box shown.
+cPlayer::eLoadNotice Tell(cPlayer& player, int slot = -1)
+{
+    const cPlayer::eLoadNotice notice = player.TakeLoadNotice(slot);
+    player.NoteNoticeSeen(slot);
+    return notice;
+}
+
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -103,11 +111,11 @@ protected:
         ASSERT_TRUE(p.LoadPlayer());
         EXPECT_EQ(p.m_strName, "Old");
         ASSERT_TRUE(p.Activate());
-        EXPECT_EQ(p.TakeLoadNotice(), cPlayer::e_noticeNone);
+        EXPECT_EQ(Tell(p), cPlayer::e_noticeNone);
         EXPECT_EQ(p.m_iMoney, 6060);
         ASSERT_EQ(p.m_Tasks.size(), 1u);
         ASSERT_TRUE(p.LoadGame(1));
-        EXPECT_EQ(p.TakeLoadNotice(1), cPlayer::e_noticeNone);
+        EXPECT_EQ(Tell(p, 1), cPlayer::e_noticeNone);
         EXPECT_EQ(p.m_iMoney, 6060);
         EXPECT_EQ(p.m_iIslandMoney, 40);
     }
@@ -603,7 +611,7 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
     }
     {
         cRow* r = row("a notice left untold by a program ended before it showed", [&](cFolderLook& l) {
-            l.untold = e_noticeDamaged;
+            l.untold.game = e_noticeDamaged;
         });
         r->notice = e_noticeDamaged;
     }
@@ -991,7 +999,7 @@ TEST_F(ProfileTest, AnOlderProfileWithoutItsSaveOffersNoGameToContinue)
             ASSERT_EQ(p.m_iContinueLevel, continueLevel);
             ASSERT_TRUE(p.Activate());
             EXPECT_FALSE(p.HasGameToContinue());
-            EXPECT_EQ(p.TakeLoadNotice(), cPlayer::e_noticeMissing);
+            EXPECT_EQ(Tell(p), cPlayer::e_noticeMissing);
             ASSERT_TRUE(p.SaveGame(-1));
             ASSERT_TRUE(p.SavePlayer());
         }
@@ -1000,7 +1008,7 @@ TEST_F(ProfileTest, AnOlderProfileWithoutItsSaveOffersNoGameToContinue)
         ASSERT_TRUE(again.Activate());
         EXPECT_EQ(again.m_iContinueLevel, -1);
         EXPECT_FALSE(again.HasGameToContinue());
-        EXPECT_EQ(again.TakeLoadNotice(), cPlayer::e_noticeNone);
+        EXPECT_EQ(Tell(again), cPlayer::e_noticeNone);
     }
 }
 
@@ -1278,8 +1286,8 @@ TEST_F(ProfileTest, AValueNoGameWritesKeepsTheWholeRecordAtItsDefaults)
             ASSERT_TRUE(p.LoadGame(c.slot));
             EXPECT_EQ(Logged(c.logged), logged + 1);
         }
-        EXPECT_EQ(p.TakeLoadNotice(c.slot), damaged ? cPlayer::e_noticeDamaged : cPlayer::e_noticeNone);
-        EXPECT_EQ(p.TakeLoadNotice(c.slot), cPlayer::e_noticeNone) << "told once";
+        EXPECT_EQ(Tell(p, c.slot), damaged ? cPlayer::e_noticeDamaged : cPlayer::e_noticeNone);
+        EXPECT_EQ(Tell(p, c.slot), cPlayer::e_noticeNone) << "told once";
         // The damaged file is kept beside the one saved over it (and the
         // game in play beside its new save when player.dat was damaged).
         if (player) {
@@ -1356,7 +1364,7 @@ TEST_F(ProfileTest, AFileWhoseChecksumDoesNotMatchIsDamagedAsAWhole)
         ASSERT_TRUE(p.Activate());
         // Every flip is told, one in the mark's magic too: the profile has
         // the copy of "player.dat", so no file of it is of an older layout.
-        ASSERT_NE(p.TakeLoadNotice(), cPlayer::e_noticeNone);
+        ASSERT_NE(Tell(p), cPlayer::e_noticeNone);
         if (name == "player.dat") {
             // Its copy holds the same moment: nothing is lost.
             EXPECT_TRUE(p.HasGameToContinue());
@@ -1390,7 +1398,7 @@ TEST_F(ProfileTest, AFileWhoseChecksumDoesNotMatchIsDamagedAsAWhole)
         cPlayer next("c");
         ASSERT_TRUE(next.LoadPlayer());
         ASSERT_TRUE(next.Activate());
-        EXPECT_EQ(next.TakeLoadNotice(), cPlayer::e_noticeNone);
+        EXPECT_EQ(Tell(next), cPlayer::e_noticeNone);
         EXPECT_EQ(next.m_iContinueLevel, -1);
         EXPECT_FALSE(next.HasGameToContinue());
     }
@@ -1472,7 +1480,9 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
         const save_set::cFolderDecision decided = save_set::DecideFolder(cPlayer("r").LookAtFolder(false));
         EXPECT_EQ(decided.saves.at(10).state, save_set::eSetState::e_putBack);
         EXPECT_TRUE(decided.gameInPlayPairs);
-        for (int start = 0; start < 2; ++start) {
+        // The first start is killed right after the put-back: the next
+        // one tells it, and once seen no start does.
+        for (int start = 0; start < 3; ++start) {
             cPlayer p("r");
             ASSERT_TRUE(p.LoadPlayer());
             ASSERT_TRUE(p.Activate());
@@ -1480,7 +1490,9 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
             ASSERT_TRUE(p.LoadGame(10));
             EXPECT_EQ(p.m_iIslandMoney, 915) << "start " << start;
             EXPECT_EQ(p.m_Upgrades.GetLevel(2), 1) << "start " << start;
-            EXPECT_EQ(p.TakeLoadNotice(10), start == 0 ? cPlayer::e_noticeRestored : cPlayer::e_noticeNone);
+            if (start > 0) {
+                EXPECT_EQ(Tell(p, 10), start == 1 ? cPlayer::e_noticeRestored : cPlayer::e_noticeNone);
+            }
         }
         // The newest level's copy alone is kept, whole.
         std::vector<std::string> copies;
@@ -1504,7 +1516,7 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
         ASSERT_TRUE(p.Activate());
         ASSERT_TRUE(p.LoadGame(3));
         EXPECT_EQ(p.m_iIslandMoney, 160);
-        EXPECT_EQ(p.TakeLoadNotice(3), cPlayer::e_noticeMissing);
+        EXPECT_EQ(Tell(p, 3), cPlayer::e_noticeMissing);
     }
     // A link in the second copy's place (to another profile's folder) is
     // never followed: it goes aside, and the other profile's saves stay.
@@ -1568,8 +1580,26 @@ TEST_F(ProfileTest, WhatAStartFoundIsToldAfterAProgramEndedBeforeItShowedAndOnly
             ASSERT_TRUE(p.LoadPlayer());
             ASSERT_TRUE(p.Activate());
             EXPECT_EQ(p.m_iProgress, 2);
-            EXPECT_EQ(p.TakeLoadNotice(), start == 0 ? cPlayer::e_noticeDamaged : cPlayer::e_noticeNone)
+            EXPECT_EQ(Tell(p), start == 0 ? cPlayer::e_noticeDamaged : cPlayer::e_noticeNone)
                 << "start " << start;
+        }
+    }
+    // A notice given while the program ends before its box shows (a kill,
+    // or the window closed on another box) was not told: the next start
+    // tells it, and once its box has shown no start does.
+    for (const bool setAside : {true, false}) {
+        SCOPED_TRACE(setAside ? "a later player.dat set aside" : "a damaged save.dat");
+        fs::remove_all(Path("t"));
+        fs::copy(pair, Path("t"), fs::copy_options::recursive);
+        ASSERT_TRUE(setAside ? vektest::WriteFile(Path("t/player.dat"), laterPlayer)
+                             : vektest::WriteFile(Path("t/save.dat"), ""));
+        for (int start = 0; start < 3; ++start) {
+            cPlayer p("t");
+            ASSERT_TRUE(p.LoadPlayer());
+            ASSERT_TRUE(p.Activate());
+            EXPECT_EQ(p.m_iProgress, 2);
+            const cPlayer::eLoadNotice notice = start == 0 ? p.TakeLoadNotice() : Tell(p);
+            EXPECT_EQ(notice, start < 2 ? cPlayer::e_noticeDamaged : cPlayer::e_noticeNone) << "start " << start;
         }
     }
     // What was told is what the record of the told notices holds, never a
@@ -1585,7 +1615,7 @@ TEST_F(ProfileTest, WhatAStartFoundIsToldAfterAProgramEndedBeforeItShowedAndOnly
             cPlayer p("t");
             ASSERT_TRUE(p.LoadPlayer());
             ASSERT_TRUE(p.Activate());
-            EXPECT_EQ(p.TakeLoadNotice(), start == 0 ? cPlayer::e_noticeDamaged : cPlayer::e_noticeNone)
+            EXPECT_EQ(Tell(p), start == 0 ? cPlayer::e_noticeDamaged : cPlayer::e_noticeNone)
                 << "start " << start;
             if (start == 1) {
                 ASSERT_TRUE(p.SaveGame(-1));
@@ -1640,7 +1670,7 @@ TEST_F(ProfileTest, APlayerFileThatIsALinkIsSaidKeptOnlyWhereACopyIs)
         EXPECT_EQ(Logged(name + " is damaged"), told + 1);
         // "player.dat" damaged is read from its copy; the copy's own damage
         // costs nothing "player.dat" does not hold.
-        EXPECT_EQ(p.TakeLoadNotice() != cPlayer::e_noticeNone, name == "player.dat");
+        EXPECT_EQ(Tell(p) != cPlayer::e_noticeNone, name == "player.dat");
         EXPECT_TRUE(vektest::KeptAsBad(at, damaged));
     }
 }
@@ -1686,7 +1716,7 @@ TEST_F(ProfileTest, InACheckedProfileNoFileIsTrustedForClaimingAnOlderLayoutOrFo
             EXPECT_EQ(p.m_iProgress, 2);
             EXPECT_EQ(p.m_Results, (std::vector<int32_t>{0, 1}));
             ASSERT_TRUE(p.LoadGame(name == std::string("2/save.dat") ? 2 : -1));
-            EXPECT_NE(p.TakeLoadNotice(name == std::string("2/save.dat") ? 2 : -1), cPlayer::e_noticeNone);
+            EXPECT_NE(Tell(p, name == std::string("2/save.dat") ? 2 : -1), cPlayer::e_noticeNone);
             EXPECT_TRUE(vektest::KeptAsBad(Path(std::string("k/") + name), bytes));
             EXPECT_LE(p.m_iIslandMoney, 130);
             if (name == std::string("player.dat")) {
@@ -1723,7 +1753,7 @@ TEST_F(ProfileTest, InACheckedProfileNoFileIsTrustedForClaimingAnOlderLayoutOrFo
         ASSERT_TRUE(p.Activate());
         EXPECT_TRUE(p.HasGameToContinue());
         // Nothing was lost: the player hears it was restored.
-        EXPECT_EQ(p.TakeLoadNotice(), cPlayer::e_noticeRestored);
+        EXPECT_EQ(Tell(p), cPlayer::e_noticeRestored);
         ASSERT_TRUE(p.SavePlayer());
     }
     EXPECT_EQ(Read("k/player.dat"), player);
@@ -1732,7 +1762,7 @@ TEST_F(ProfileTest, InACheckedProfileNoFileIsTrustedForClaimingAnOlderLayoutOrFo
         cPlayer p("k");
         ASSERT_TRUE(p.LoadPlayer());
         ASSERT_TRUE(p.LoadGame(2));
-        EXPECT_EQ(p.TakeLoadNotice(2), cPlayer::e_noticeRestored);
+        EXPECT_EQ(Tell(p, 2), cPlayer::e_noticeRestored);
         EXPECT_EQ(p.m_iIslandMoney, 100);
         EXPECT_EQ(p.m_Upgrades.GetLevel(0), 1);
     }
@@ -1771,7 +1801,7 @@ TEST_F(ProfileTest, WithoutItsCopyAProfileOfTodaysMarksTrustsNoFileThatClaimsAnO
             p.LoadPlayer();
             const int which = file == "2/save.dat" ? 2 : -1;
             ASSERT_TRUE(p.LoadGame(which));
-            EXPECT_NE(p.TakeLoadNotice(which), cPlayer::e_noticeNone);
+            EXPECT_NE(Tell(p, which), cPlayer::e_noticeNone);
             EXPECT_TRUE(vektest::KeptAsBad(Path("n/" + file), bytes));
             EXPECT_LE(p.m_iProgress, 2);
             EXPECT_LE(p.m_iIslandMoney, 130);
@@ -1804,7 +1834,7 @@ TEST_F(ProfileTest, WithoutItsCopyAProfileOfTodaysMarksTrustsNoFileThatClaimsAnO
     cPlayer p("n");
     ASSERT_TRUE(p.LoadPlayer());
     ASSERT_TRUE(p.Activate());
-    EXPECT_NE(p.TakeLoadNotice(), cPlayer::e_noticeNone);
+    EXPECT_NE(Tell(p), cPlayer::e_noticeNone);
     EXPECT_FALSE(p.HasGameToContinue());
     EXPECT_LE(p.m_iIslandMoney, 130);
 }
@@ -1912,7 +1942,7 @@ TEST_F(ProfileTest, AJournalLeftByAFinishedConversionNeverTurnsTheChecksOff)
             cPlayer p("j");
             p.LoadPlayer();
             ASSERT_TRUE(p.Activate());
-            EXPECT_EQ(p.TakeLoadNotice() != cPlayer::e_noticeNone, start == 0);
+            EXPECT_EQ(Tell(p) != cPlayer::e_noticeNone, start == 0);
             EXPECT_LE(p.m_iProgress, 2);
             EXPECT_LE(p.m_iIslandMoney, 130);
             EXPECT_TRUE(vektest::KeptAsBad(Path("j/" + file), older));
@@ -2035,7 +2065,7 @@ TEST_F(ProfileTest, OlderSavesOfAProfileNotPlayedAreReadInTheirLayoutNextRun)
                 EXPECT_EQ(p.m_Tasks[0].iAmount, 3) << run;
             }
         }
-        EXPECT_EQ(p.TakeLoadNotice(), cPlayer::e_noticeNone);
+        EXPECT_EQ(Tell(p), cPlayer::e_noticeNone);
         ASSERT_TRUE(p.SavePlayer());
         // While the level's save cannot take its mark (a file that cannot
         // be replaced), "player.dat" keeps the layout that save is read in.
@@ -2066,7 +2096,7 @@ TEST_F(ProfileTest, ALeftoverFolderInPlaceOfAPartOfTheSaveIsMovedAside)
         EXPECT_FALSE(Exists(std::string("u/") + name)) << name;
         EXPECT_TRUE(Exists(std::string("u/") + name + ".bad/kept")) << name;
     }
-    EXPECT_EQ(p.TakeLoadNotice(), cPlayer::e_noticeNone);
+    EXPECT_EQ(Tell(p), cPlayer::e_noticeNone);
     cPlayer q("u");
     ASSERT_TRUE(q.LoadPlayer());
     ASSERT_TRUE(q.Activate());
@@ -2086,7 +2116,7 @@ TEST_F(ProfileTest, ACopyThatIsNoFileIsMovedAsideAndWrittenAgain)
         cPlayer p("c");
         const bool loaded = p.LoadPlayer();
         p.Activate();
-        const cPlayer::eLoadNotice notice = p.TakeLoadNotice();
+        const cPlayer::eLoadNotice notice = Tell(p);
         p.m_iMoney = money;
         p.SaveGame(-1);
         p.SavePlayer();

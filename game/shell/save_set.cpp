@@ -1279,32 +1279,36 @@ cFolderDecision DecideFolder(const cFolderLook& look)
     d.progress = DecideProgressFiles(file, copy, PairingStamp(look));
     const bool fromFile = d.progress.read == eProgressPick::e_file;
     d.files = ProgressFiles(d.progress, file.state, copy.state);
+    // What the progress read holds (the profile's defaults when neither is
+    // read), or what a loaded profile holds in hand.
+    uint32_t playStamp = 0;
+    int32_t progressLevel = 0;
+    int32_t continueLevel = -1;
     size_t medals = 0;
     if (d.progress.read != eProgressPick::e_none) {
         const cProgressLook& won = fromFile ? look.player : look.copy;
-        d.playStamp = won.file.stamp;
-        d.progressLevel = won.progress;
-        d.continueLevel = won.continueLevel;
+        playStamp = won.file.stamp;
+        progressLevel = won.progress;
+        continueLevel = won.continueLevel;
         medals = won.medals;
     }
 
     if (look.loaded) {
-        d.playStamp = look.inHand.playStamp;
-        d.progressLevel = look.inHand.progress;
-        d.continueLevel = look.inHand.continueLevel;
+        playStamp = look.inHand.playStamp;
+        progressLevel = look.inHand.progress;
+        continueLevel = look.inHand.continueLevel;
         medals = look.inHand.medals;
     }
 
     // The game in play.
-    const cSetFound play = FindSet(look.gameInPlay, -1, checked, d.playStamp, d.continueLevel, d.progressLevel);
+    const cSetFound play = FindSet(look.gameInPlay, -1, checked, playStamp, continueLevel, progressLevel);
     d.gameInPlay.state = play.state;
     // A game in play of another moment is moved aside: nothing of it is read.
     if (play.state != eSetState::e_foreign)
-        d.gameInPlay.facts = FactsOf(look.gameInPlay, -1, checked, d.continueLevel);
+        d.gameInPlay.facts = FactsOf(look.gameInPlay, -1, checked, continueLevel);
     else
         d.gameInPlay.facts.markedWhole = d.gameInPlay.facts.checked = checked;
     d.gameInPlay.islandLost = play.islandLost;
-    d.gameInPlayPairs = play.saveWhole;
     const auto add = [&d](const std::vector<cFileAction>& actions) {
         d.files.insert(d.files.end(), actions.begin(), actions.end());
     };
@@ -1312,20 +1316,20 @@ cFolderDecision DecideFolder(const cFolderLook& look)
     if (play.state == eSetState::e_damaged) add(KeepSet(-1));
     // A waiting win is whole or gone.
     cSetParts parts;
-    parts.winWaits = play.saveWhole && d.continueLevel >= 0 &&
+    parts.winWaits = play.saveWhole && continueLevel >= 0 &&
                      (look.gameInPlay.winStep != 0 ||
-                      (d.continueLevel == d.progressLevel && d.progressLevel >= 0 &&
-                       medals > static_cast<size_t>(d.progressLevel)));
+                      (continueLevel == progressLevel && progressLevel >= 0 &&
+                       medals > static_cast<size_t>(progressLevel)));
     parts.damaged = play.partDamaged;
     parts.refused = play.partRefused;
     parts.islandLost = play.islandLost;
     d.winGivenUp = GivesUpWin(parts);
     // A game in play not read whole is not continued.
-    if (play.state != eSetState::e_whole && play.state != eSetState::e_none) d.continueLevel = -1;
+    if (play.state != eSetState::e_whole && play.state != eSetState::e_none) continueLevel = -1;
 
     // The numbered saves: those there, and those the progress wrote.
     std::map<int, cSetFound> found;
-    const int top = std::min(d.progressLevel, look.levelCount - 1);
+    const int top = std::min(progressLevel, look.levelCount - 1);
     for (int slot = 0; slot <= top; ++slot) found[slot];
     for (const auto& entry : look.saves) found[entry.first];
     for (auto& [slot, f] : found) {
@@ -1337,14 +1341,14 @@ cFolderDecision DecideFolder(const cFolderLook& look)
             f.state = eSetState::e_putBack;
             f.saveWhole = SaveReadsWhole(look.newest, checked);
             set.state = f.state;
-            set.facts = FactsOf(look.newest, slot, checked, d.continueLevel);
+            set.facts = FactsOf(look.newest, slot, checked, continueLevel);
             set.notice = RaiseNotice(look.untold.Of(slot), e_noticeRestored);
             if (s.IsThere()) add(KeepSet(slot));
             continue;
         }
-        f = FindSet(s, slot, checked, d.playStamp, d.continueLevel, d.progressLevel);
+        f = FindSet(s, slot, checked, playStamp, continueLevel, progressLevel);
         set.state = f.state;
-        set.facts = FactsOf(s, slot, checked, d.continueLevel);
+        set.facts = FactsOf(s, slot, checked, continueLevel);
         set.islandLost = f.islandLost;
         if (f.state == eSetState::e_damaged) add(KeepSet(slot));
         cNoticeFacts facts;
@@ -1362,13 +1366,13 @@ cFolderDecision DecideFolder(const cFolderLook& look)
         return f != found.end() && f->second.saveWhole;
     };
     const auto restoreFrom = [&](int slot) {
-        for (int k : RestoreOrder(slot, d.progressLevel, d.continueLevel, playWhole, look.levelCount))
+        for (int k : RestoreOrder(slot, progressLevel, continueLevel, playWhole, look.levelCount))
             if (readsWhole(k)) return k;
         return -2;
     };
     const auto needsRestore = [&](int slot, eSetState state, bool islandLost) {
         if (state == eSetState::e_none || state == eSetState::e_whole || state == eSetState::e_putBack) return islandLost;
-        if (state == eSetState::e_missing) return slot == -1 ? d.progressLevel > 0 : slot > 0;
+        if (state == eSetState::e_missing) return slot == -1 ? progressLevel > 0 : slot > 0;
         return true;
     };
     d.gameInPlay.restoreIfLost = restoreFrom(-1);

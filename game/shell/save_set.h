@@ -490,12 +490,6 @@ struct cFolderDecision {
     // written after it) is removed: kept, it would turn the checks off.
     bool endsJournal = false;
     cProgressDecision progress;  // which progress file is read, what becomes of the other
-    // What the progress read holds (the profile's defaults when neither is
-    // read), or what a loaded profile holds in hand.
-    uint32_t playStamp = 0;
-    int32_t progressLevel = 0;
-    int32_t continueLevel = -1;
-    bool gameInPlayPairs = false;  // the game in play's set belongs with the progress read
     cSetDecision gameInPlay;
     std::map<int, cSetDecision> saves;  // each numbered save there or lost
     bool winGivenUp = false;

@@ -1479,7 +1479,7 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
         // The look at the folder as it is on disk decides what the load does.
         const save_set::cFolderDecision decided = save_set::DecideFolder(cPlayer("r").LookAtFolder(false));
         EXPECT_EQ(decided.saves.at(10).state, save_set::eSetState::e_putBack);
-        EXPECT_TRUE(decided.gameInPlayPairs);
+        EXPECT_NE(decided.gameInPlay.state, save_set::eSetState::e_foreign) << "the game in play pairs";
         // The first start is killed right after the put-back: the next
         // one tells it, and once seen no start does.
         for (int start = 0; start < 3; ++start) {

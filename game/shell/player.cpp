@@ -975,7 +975,7 @@ int cPlayer::RestoreEarned(int slot, const save_set::cFolderDecision& decided)
         return true;
     };
     // The save the folder's decision names (none: a fresh island).
-    const int named = SetOf(decided, slot).restoreIfLost;
+    const int named = SetOf(decided, slot).restoreFrom;
     if (named >= -1) take(named);
     TakeEarnedAwards(*this, won);
     if (from >= 0)
@@ -1006,12 +1006,12 @@ bool cPlayer::LoadGame(int slot)
     const save_set::cSetDecision set = SetOf(m_Decided, slot);
     // What the decision changes comes first; then the values are read. A
     // save refused is neither changed nor read.
-    bool restore = false;
+    bool recordLost = false;
     if (!m_strFolder.empty() && !IsGameRefused(slot)) {
-        restore = !ApplySetDecision(slot, set);
-        if (!restore) restore = !ReadSaveRecord(slot, set);
+        recordLost = !ApplySetDecision(slot, set);
+        if (!recordLost) recordLost = !ReadSaveRecord(slot, set);
     }
-    LoadSetParts(slot, restore);
+    LoadSetParts(slot, recordLost);
     return true;
 }
 
@@ -1103,8 +1103,9 @@ bool cPlayer::ReadSaveRecord(int slot, const save_set::cSetDecision& set)
         if (lost && slot == -1) GiveUpGameInPlay();
         // A level to continue without its save is not offered.
         if (slot == -1) m_bGameInPlayLost = m_bGameInPlayLost || m_iContinueLevel >= 0;
-        // No save of its own: what the progress (or the level) earned.
-        return !(slot == -1 ? m_iProgress > 0 : slot > 0);
+        // No save of its own: the folder's decision restores what the
+        // progress (or the level) earned.
+        return true;
     }
     // An empty file (or one too large to be the game's) is damaged too.
     if (result != vek::cDataManager::Ok && result != vek::cDataManager::InternalError) return true;
@@ -1149,44 +1150,47 @@ bool cPlayer::ReadSaveRecord(int slot, const save_set::cSetDecision& set)
     return whole;
 }
 
-void cPlayer::LoadSetParts(int slot, bool restore)
+void cPlayer::LoadSetParts(int slot, bool recordLost)
 {
     const vek::filename folder = GetProfilePath(slot);
-    // A save that cannot be read starts its level with what the levels
-    // before it grant.
-    if (Found(slot).refused) restore = true;
+    // What reading its record found (a save that cannot be read starts
+    // its level with what the levels before it grant) joins the decision.
+    save_set::cSetFindings found;
+    found.recordLost = recordLost || Found(slot).refused;
+    save_set::TakeFindings(&m_Decided, slot, found);
+    const bool restore = found.recordLost || (!IsGameRefused(slot) && SetOf(m_Decided, slot).restores);
     // A won level whose result sequence waits, read whole so far: its field
     // and island still have to be.
-    const bool winWaits = slot == -1 && !restore && HasWinToResume();
+    found.winWaits = slot == -1 && !restore && HasWinToResume();
     const int from = restore ? RestoreEarned(slot, m_Decided) : slot;
     if (cLevel* field = GetProfileHost().pLevel) field->Load(slot);
     if (from >= -1) Mark(from).islandLost = false;
     cIsland* island = GetIsland();
     if (island) LoadIslandOfSave(island, from);
-    // The island's file of a save that read whole, gone from a checked
-    // profile: a loss to tell, as a damaged one is.
+    // The island's file of a save that read whole, gone: a loss to tell, as
+    // a damaged one is.
     const vek::filename islandFile = vek::AppendPath(folder, "island.dat");
-    if (island && from == slot && !folder.empty() && !IsGameRefused(slot) && SetFacts(slot).expectsIsland &&
-        !vek::platform::PathExists(vek::platform::ToNativePath(islandFile.path))) {
+    if (island && from == slot && !IsGameRefused(slot) && SetOf(m_Decided, slot).islandLost &&
+        !save_set::IsThere(islandFile)) {
         if (!WasPartDamageLogged(slot, "island.dat", 0)) {
             NotePartDamageLogged(slot, "island.dat", 0);
             vek::LogWarning(kSender, "%s is missing beside the save.dat saved with it\n", islandFile.path);
         }
         NoteSetPartDamaged(slot, islandFile);
-        Mark(slot).islandLost = true;
     }
+    // What reading its parts found joins the decision too.
+    found.partDamaged = Found(slot).damagedSet;
+    found.partRefused = Found(slot).refusedSet;
+    found.islandLost = from == slot && Found(slot).islandLost;
+    save_set::TakeFindings(&m_Decided, slot, found);
     // Without its island, the save's funds and upgrades would stand beside
     // an island of none of the saves: those of one other save that reads
     // whole come back with its island.
-    if (island && from == slot && Found(slot).islandLost) LoadIslandOfSave(island, RestoreEarned(slot, m_Decided));
+    if (island && from == slot && SetOf(m_Decided, slot).islandLost)
+        LoadIslandOfSave(island, RestoreEarned(slot, m_Decided));
     // A waiting win that lost a part is given up whole: the level starts
     // again from its own save, with what that save and the progress hold.
-    save_set::cSetParts parts;
-    parts.winWaits = winWaits;
-    parts.damaged = Found(-1).damagedSet;
-    parts.refused = Found(-1).refusedSet;
-    parts.islandLost = Found(-1).islandLost;
-    if (save_set::GivesUpWin(parts)) {
+    if (slot == -1 && !restore && m_Decided.winGivenUp) {
         vek::LogWarning(kSender, "The won level %i lost a part of its save before its result sequence; the win is given up\n",
                         m_iContinueLevel);
         Reset();

@@ -278,7 +278,7 @@ private:
     void SettleSetParts(int slot);
     bool ApplySetDecision(int slot, const save_set::cSetDecision& set);
     bool ReadSaveRecord(int slot, const save_set::cSetDecision& set);
-    void LoadSetParts(int slot, bool restore);
+    void LoadSetParts(int slot, bool recordLost);
     // A numbered save damaged or lost is put back from its second copy
     // (save_set::PutBackNewestCopy), once a run.
     void PutBackNewestSave(int slot);

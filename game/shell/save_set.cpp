@@ -1266,6 +1266,20 @@ ePartFault JudgePart(const cSetFacts& set, eMark mark, uint32_t stamp)
     return ePartFault::e_ofTheSet;
 }
 
+void TakeFindings(cFolderDecision* d, int slot, const cSetFindings& found)
+{
+    cSetDecision& set = slot == -1 ? d->gameInPlay : d->saves[slot];
+    set.restores = set.restores || found.recordLost;
+    set.islandLost = set.islandLost || found.islandLost;
+    if (slot != -1) return;
+    cSetParts parts;
+    parts.winWaits = found.winWaits;
+    parts.damaged = found.partDamaged;
+    parts.refused = found.partRefused;
+    parts.islandLost = set.islandLost;
+    d->winGivenUp = d->winGivenUp || GivesUpWin(parts);
+}
+
 cFolderDecision DecideFolder(const cFolderLook& look)
 {
     cFolderDecision d;
@@ -1370,16 +1384,24 @@ cFolderDecision DecideFolder(const cFolderLook& look)
             if (readsWhole(k)) return k;
         return -2;
     };
-    const auto needsRestore = [&](int slot, eSetState state, bool islandLost) {
-        if (state == eSetState::e_none || state == eSetState::e_whole || state == eSetState::e_putBack) return islandLost;
-        if (state == eSetState::e_missing) return slot == -1 ? progressLevel > 0 : slot > 0;
-        return true;
+    // A save whose record cannot be used (lost, damaged, refused, of
+    // another moment, or never written below the progress) takes what it
+    // holds from another save, as does one whose island alone is lost.
+    const auto recordLost = [&](int slot, const cSetFound& f) {
+        switch (f.state) {
+        case eSetState::e_none:
+        case eSetState::e_missing: return slot == -1 ? progressLevel > 0 : slot > 0;
+        case eSetState::e_whole:
+        case eSetState::e_putBack: return false;
+        case eSetState::e_foreign: return true;
+        default: return !f.saveWhole;
+        }
     };
-    d.gameInPlay.restoreIfLost = restoreFrom(-1);
-    if (needsRestore(-1, play.state, play.islandLost) || d.winGivenUp) d.gameInPlay.restoreFrom = d.gameInPlay.restoreIfLost;
+    d.gameInPlay.restores = recordLost(-1, play);
+    d.gameInPlay.restoreFrom = restoreFrom(-1);
     for (auto& [slot, set] : d.saves) {
-        set.restoreIfLost = restoreFrom(slot);
-        if (needsRestore(slot, set.state, set.islandLost)) set.restoreFrom = set.restoreIfLost;
+        set.restores = recordLost(slot, found[slot]);
+        set.restoreFrom = restoreFrom(slot);
     }
 
     // The one notice of the game in play.

@@ -449,12 +449,13 @@ struct cSetDecision {
     eSetState state = eSetState::e_none;
     cSetFacts facts;          // what its "save.dat" says of its other files
     bool islandLost = false;  // its island damaged or gone beside a save.dat read whole
-    // The save whose island, funds and upgrades come back with it (-1 the
-    // game in play, -2 none: a fresh island and the awards alone).
+    // Its record cannot be used (lost, damaged, refused, of another moment,
+    // or never written below the progress): its island, funds and upgrades
+    // come from `restoreFrom`, as they do when its island alone is lost.
+    bool restores = false;
+    // The save they come from: the first of RestoreOrder that reads whole
+    // (-1 the game in play, -2 none: a fresh island and the awards alone).
     int restoreFrom = -2;
-    // The one that would, should its reading find more of it lost than
-    // its files' marks show (a value out of range, say).
-    int restoreIfLost = -2;
     int notice = e_noticeNone;  // a level's own notice, told as that level starts
 };
 // What is done with one file before anything is read.
@@ -498,6 +499,21 @@ struct cFolderDecision {
 };
 // The one decision for the whole folder, from the rules above. No I/O.
 cFolderDecision DecideFolder(const cFolderLook& look);
+// What the readers of a set's values found that the look at its files
+// cannot: a value out of range under a whole mark, damaged task records, a
+// level or island file the look took as whole that its reader found
+// damaged (or one gone since).
+struct cSetFindings {
+    bool recordLost = false;   // its "save.dat" not read whole, or refused
+    bool partDamaged = false;  // a file of it damaged or missing
+    bool partRefused = false;  // a file of it refused
+    bool islandLost = false;   // its island damaged or missing
+    bool winWaits = false;     // the game in play: a won level waits for its finish or results, read whole
+};
+// The decision taken again with what the readers found of the save of
+// `slot` (-1 the game in play): a loss they found is one the decision
+// restores, and a waiting win that lost a part is given up.
+void TakeFindings(cFolderDecision* d, int slot, const cSetFindings& found);
 
 // Today's mark, with the checksum of the stream's bytes and of the mark
 // before it. The stamp 0 says no save is in hand (a file written on its

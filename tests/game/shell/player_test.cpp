@@ -622,12 +622,16 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
         EXPECT_EQ(d.checkedProfile, r.checkedProfile);
         EXPECT_EQ(d.endsJournal, r.look.journal && r.checkedProfile);
         EXPECT_EQ(d.gameInPlay.state, r.play);
-        EXPECT_EQ(d.gameInPlay.restoreFrom, r.playFrom);
+        // (Where a save's island, funds and upgrades come from, when they do.)
+        const auto from = [](const cSetDecision& s, bool winGivenUp) {
+            return s.restores || s.islandLost || winGivenUp ? s.restoreFrom : -2;
+        };
+        EXPECT_EQ(from(d.gameInPlay, d.winGivenUp), r.playFrom);
         EXPECT_EQ(d.winGivenUp, r.winGivenUp);
         EXPECT_EQ(d.notice, r.notice);
         ASSERT_EQ(d.saves.count(r.slot), 1u);
         EXPECT_EQ(d.saves.at(r.slot).state, r.slotState);
-        EXPECT_EQ(d.saves.at(r.slot).restoreFrom, r.slotFrom);
+        EXPECT_EQ(from(d.saves.at(r.slot), false), r.slotFrom);
         EXPECT_EQ(d.saves.at(r.slot).notice, r.slotNotice);
     }
     // What is kept and moved aside: the loser of the pair, a game in play

@@ -633,18 +633,18 @@ bool cPlayer::LoadPlayer()
     }
     if (read.read == e_readFailed) return false;
     cProgressRead copyRead = ReadProgress(copy);
-    if (decided.progress.read != save_set::eProgressPick::e_none)
-        return TakeProgressRead(decided.progress, read, copyRead);
-    return TakeNoProgressRead(decided.progress, read, copyRead);
+    if (decided.progress.read != save_set::eProgressPick::e_none) return TakeProgressRead(decided, read, copyRead);
+    return TakeNoProgressRead(decided, read);
 }
 
-bool cPlayer::TakeProgressRead(const save_set::cProgressDecision& decision, cProgressRead& file, cProgressRead& copy)
+bool cPlayer::TakeProgressRead(const save_set::cFolderDecision& decided, cProgressRead& file, cProgressRead& copy)
 {
     const vek::filename folder = GetProfilePath(-1);
+    const save_set::cProgressDecision& decision = decided.progress;
     const bool fromTheFile = decision.read == save_set::eProgressPick::e_file;
     cProgressRead& won = fromTheFile ? file : copy;
     const cProgressRead& lost = fromTheFile ? copy : file;
-    const std::vector<save_set::cFileAction> actions = save_set::ProgressFiles(decision, file.State(), copy.State());
+    const std::vector<save_set::cFileAction>& actions = decided.files;
     *this = *won.profile;
     GetProfileHost().iTraining = won.training;
     m_uPlayStamp = won.stamp;
@@ -675,8 +675,7 @@ bool cPlayer::TakeProgressRead(const save_set::cProgressDecision& decision, cPro
     return true;
 }
 
-bool cPlayer::TakeNoProgressRead(const save_set::cProgressDecision& decision, const cProgressRead& file,
-                                 const cProgressRead& copy)
+bool cPlayer::TakeNoProgressRead(const save_set::cFolderDecision& decided, const cProgressRead& file)
 {
     const vek::filename folder = GetProfilePath(-1);
     if (file.read == e_readUnreadable) {
@@ -691,7 +690,7 @@ bool cPlayer::TakeNoProgressRead(const save_set::cProgressDecision& decision, co
     // "player.dat"); a damaged "player.dat" is kept. Done once what the
     // player is to hear of them is on disk.
     const auto applyPair = [&] {
-        const std::vector<save_set::cFileAction> actions = save_set::ProgressFiles(decision, file.State(), copy.State());
+        const std::vector<save_set::cFileAction>& actions = decided.files;
         const size_t done = save_set::ApplyFiles(folder, actions, kSender);
         for (size_t i = 0; i < done; ++i)
             if (actions[i].fate == save_set::eFileFate::e_moveAside)
@@ -702,8 +701,8 @@ bool cPlayer::TakeNoProgressRead(const save_set::cProgressDecision& decision, co
         // A game in play without the progress it was saved with: the
         // profile starts as a new one, and nothing of that game may be
         // handed out to it.
-        if (vek::platform::PathExists(vek::platform::ToNativePath(vek::AppendPath(folder, "save.dat").path)))
-            DropGameInPlay(folder, "player.dat is missing");
+        if (decided.gameInPlay.state == save_set::eSetState::e_foreign)
+            DropGameInPlay(folder, "player.dat is missing", decided.gameInPlay.files);
         else
             vek::LogWarning(kSender, "%s is missing; the profile keeps its defaults\n", file.file.path);
         // The player hears that the profile was not read.
@@ -735,13 +734,13 @@ bool cPlayer::TakeNoProgressRead(const save_set::cProgressDecision& decision, co
     return true;
 }
 
-bool cPlayer::DropGameInPlay(const vek::filename& folder, const char* why)
+bool cPlayer::DropGameInPlay(const vek::filename& folder, const char* why,
+                             const std::vector<save_set::cFileAction>& actions)
 {
     vek::LogWarning(kSender, "%s: the game in play is not read (%s); it starts afresh and its files are kept as .bad\n",
                     vek::AppendPath(folder, "save.dat").path, why);
     // Told once, and the next save writes a whole new set.
     NoteSetPartDamaged(-1);
-    const std::vector<save_set::cFileAction> actions = save_set::SetAsideGameInPlay();
     return save_set::ApplyFiles(folder, actions, kSender) == actions.size();
 }
 
@@ -1042,7 +1041,7 @@ bool cPlayer::ApplySetDecision(int slot, const save_set::cSetDecision& set)
     const char* why = m_eProgressFile == e_progressDamaged ? "the progress it was saved with was not read"
                       : m_uPlayStamp == 0                  ? "player.dat carries no mark of it"
                                                            : "it belongs to another save than player.dat";
-    if (!DropGameInPlay(GetProfilePath(-1), why)) {
+    if (!DropGameInPlay(GetProfilePath(-1), why, set.files)) {
         // Files that cannot be moved aside are not read either, and
         // nothing is written over them.
         Mark(slot).refused = true;
@@ -1206,6 +1205,8 @@ void cPlayer::PutBackNewestSave(int slot)
     // The folder is not made for the sake of looking.
     const vek::filename profile("{AppPath}/profile/" + m_strFolder + "/");
     if (!vek::platform::IsFolder(vek::platform::ToNativePath(vek::AppendPath(profile, save_set::kNewestCopy).path))) return;
+    // The files it replaces are kept first, as the folder's decision has it.
+    save_set::ApplyFiles(profile, SetOf(m_Decided, slot).files, kSender);
     // Told as that level starts, whenever that is: on disk before the set changes.
     NoteUntold(e_noticeRestored, slot);
     if (save_set::PutBackNewestCopy(profile, slot, kSender))

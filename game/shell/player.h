@@ -229,9 +229,8 @@ private:
     // when there is no profile to read).
     struct cProgressRead;
     cProgressRead ReadProgress(const vek::filename& file) const;
-    bool TakeProgressRead(const save_set::cProgressDecision& decision, cProgressRead& file, cProgressRead& copy);
-    bool TakeNoProgressRead(const save_set::cProgressDecision& decision, const cProgressRead& file,
-                            const cProgressRead& copy);
+    bool TakeProgressRead(const save_set::cFolderDecision& decided, cProgressRead& file, cProgressRead& copy);
+    bool TakeNoProgressRead(const save_set::cFolderDecision& decided, const cProgressRead& file);
     // Before "player.dat" and its copy are written in today's layout: gives
     // every save of the profile written without today's mark that mark,
     // with the layout it has and one stamp for each save's files, so that
@@ -252,7 +251,7 @@ private:
     // profile's progress (a "player.dat" of another moment, or none): they
     // go aside as "<name>.bad", unread, with a copy of "player.dat"; the
     // player is told once. False when one could not be moved.
-    bool DropGameInPlay(const vek::filename& folder, const char* why);
+    bool DropGameInPlay(const vek::filename& folder, const char* why, const std::vector<save_set::cFileAction>& actions);
     // Writes the stream to the file, first keeping a damaged earlier file as
     // "<name>.bad" when loading found it damaged.
     bool WriteFile(const vek::cBitStream& stream, const vek::filename& folder, const char* name,

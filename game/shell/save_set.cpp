@@ -1315,7 +1315,15 @@ cFolderDecision DecideFolder(const cFolderLook& look)
     }
 
     // The game in play.
-    const cSetFound play = FindSet(look.gameInPlay, -1, checked, playStamp, continueLevel, progressLevel);
+    cSetFound play = FindSet(look.gameInPlay, -1, checked, playStamp, continueLevel, progressLevel);
+    // A game in play whose progress is gone, and its copy with it: nothing
+    // of it may be handed out to the profile that starts afresh.
+    if (!look.loaded && d.progress.read == eProgressPick::e_none && file.state == eFileState::e_missing &&
+        look.gameInPlay.save.IsThere()) {
+        play = cSetFound();
+        play.state = eSetState::e_foreign;
+        play.kept = true;
+    }
     d.gameInPlay.state = play.state;
     // A game in play of another moment is moved aside: nothing of it is read.
     if (play.state != eSetState::e_foreign)
@@ -1323,11 +1331,8 @@ cFolderDecision DecideFolder(const cFolderLook& look)
     else
         d.gameInPlay.facts.markedWhole = d.gameInPlay.facts.checked = checked;
     d.gameInPlay.islandLost = play.islandLost;
-    const auto add = [&d](const std::vector<cFileAction>& actions) {
-        d.files.insert(d.files.end(), actions.begin(), actions.end());
-    };
-    if (play.state == eSetState::e_foreign) add(SetAsideGameInPlay());
-    if (play.state == eSetState::e_damaged) add(KeepSet(-1));
+    if (play.state == eSetState::e_foreign) d.gameInPlay.files = SetAsideGameInPlay();
+    if (play.state == eSetState::e_damaged) d.gameInPlay.files = KeepSet(-1);
     // A waiting win is whole or gone.
     cSetParts parts;
     parts.winWaits = play.saveWhole && continueLevel >= 0 &&
@@ -1357,14 +1362,14 @@ cFolderDecision DecideFolder(const cFolderLook& look)
             set.state = f.state;
             set.facts = FactsOf(look.newest, slot, checked, continueLevel);
             set.notice = RaiseNotice(look.untold.Of(slot), e_noticeRestored);
-            if (s.IsThere()) add(KeepSet(slot));
+            if (s.IsThere()) set.files = KeepSet(slot);
             continue;
         }
         f = FindSet(s, slot, checked, playStamp, continueLevel, progressLevel);
         set.state = f.state;
         set.facts = FactsOf(s, slot, checked, continueLevel);
         set.islandLost = f.islandLost;
-        if (f.state == eSetState::e_damaged) add(KeepSet(slot));
+        if (f.state == eSetState::e_damaged) set.files = KeepSet(slot);
         cNoticeFacts facts;
         facts.damagedKept = f.kept || f.state == eSetState::e_refused;
         facts.lost = f.state == eSetState::e_missing;

@@ -445,6 +445,13 @@ enum class ePartFault {
 };
 ePartFault JudgePart(const cSetFacts& set, eMark mark, uint32_t stamp);
 
+// What is done with one file before anything is read.
+enum class eFileFate { e_keep, e_moveAside, e_writeAgain };
+struct cFileAction {
+    std::string name;  // in the profile's folder: "player.bak", "3/save.dat"
+    eFileFate fate = eFileFate::e_keep;
+    std::string from;  // written again: the file whose bytes it takes
+};
 struct cSetDecision {
     eSetState state = eSetState::e_none;
     cSetFacts facts;          // what its "save.dat" says of its other files
@@ -457,13 +464,10 @@ struct cSetDecision {
     // (-1 the game in play, -2 none: a fresh island and the awards alone).
     int restoreFrom = -2;
     int notice = e_noticeNone;  // a level's own notice, told as that level starts
-};
-// What is done with one file before anything is read.
-enum class eFileFate { e_keep, e_moveAside, e_writeAgain };
-struct cFileAction {
-    std::string name;  // in the profile's folder: "player.bak", "3/save.dat"
-    eFileFate fate = eFileFate::e_keep;
-    std::string from;  // written again: the file whose bytes it takes
+    // Done with its files, in order, before it is read: a game in play of
+    // another moment set aside, the files of a damaged set (or of one put
+    // back from its second copy) kept.
+    std::vector<cFileAction> files;
 };
 // What is done with the two progress files, as the pair's decision has
 // it, before the profile is read: the other file kept or moved aside, and
@@ -494,7 +498,7 @@ struct cFolderDecision {
     cSetDecision gameInPlay;
     std::map<int, cSetDecision> saves;  // each numbered save there or lost
     bool winGivenUp = false;
-    std::vector<cFileAction> files;  // in the order they are done
+    std::vector<cFileAction> files;  // the two progress files', done in order as the profile loads
     int notice = e_noticeNone;       // the one notice of the game in play
 };
 // The one decision for the whole folder, from the rules above. No I/O.

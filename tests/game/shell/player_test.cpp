@@ -638,7 +638,10 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
     // of another moment (player.dat kept, its set moved aside, save.dat last).
     const auto names = [](const cFolderDecision& d, eFileFate fate) {
         std::vector<std::string> out;
-        for (const cFileAction& a : d.files)
+        std::vector<cFileAction> all = d.files;
+        all.insert(all.end(), d.gameInPlay.files.begin(), d.gameInPlay.files.end());
+        for (const auto& entry : d.saves) all.insert(all.end(), entry.second.files.begin(), entry.second.files.end());
+        for (const cFileAction& a : all)
             if (a.fate == fate) out.push_back(a.name);
         return out;
     };
@@ -652,7 +655,8 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
     EXPECT_EQ(names(DecideFolder(l), eFileFate::e_moveAside),
               (std::vector<std::string>{"island.dat", "level.dat", "save.dat"}));
     l = played(4);
-    EXPECT_TRUE(DecideFolder(l).files.empty());
+    EXPECT_TRUE(names(DecideFolder(l), eFileFate::e_keep).empty());
+    EXPECT_TRUE(names(DecideFolder(l), eFileFate::e_moveAside).empty());
 }
 
 TEST_F(ProfileTest, FreshProfileWritesItsPlayerFileAsLaidOut)

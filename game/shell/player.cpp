@@ -1033,6 +1033,8 @@ void cPlayer::SettleSetParts(int slot)
 bool cPlayer::ApplySetDecision(int slot, const save_set::cSetDecision& set)
 {
     if (set.state == save_set::eSetState::e_putBack) PutBackNewestSave(slot);
+    // A damaged set's files are kept before anything writes over them.
+    if (set.state == save_set::eSetState::e_damaged) save_set::ApplyFiles(GetProfilePath(-1), set.files, kSender);
     // "player.dat" and the game in play are written as one set: marks
     // that differ, or none on "player.dat" beside a set written whole,
     // say they are of different moments (a win without its awards, a
@@ -1181,7 +1183,7 @@ void cPlayer::LoadSetParts(int slot, bool recordLost)
     found.partDamaged = Found(slot).damagedSet;
     found.partRefused = Found(slot).refusedSet;
     found.islandLost = from == slot && Found(slot).islandLost;
-    save_set::TakeFindings(&m_Decided, slot, found);
+    save_set::ApplyFiles(GetProfilePath(-1), save_set::TakeFindings(&m_Decided, slot, found), kSender);
     // Without its island, the save's funds and upgrades would stand beside
     // an island of none of the saves: those of one other save that reads
     // whole come back with its island.
@@ -1237,15 +1239,11 @@ bool cPlayer::SaveGame(int slot)
     // Its files carry today's mark: an older profile's are written under the
     // journal of their conversion.
     if (!m_bCheckedProfile && !save_set::BeginConversion(GetProfilePath(-1))) return false;
-    // One file of this save was damaged when read: the others belong with
-    // it, so each is kept before the set is written over.
+    // One file of this save was damaged when read (its files were kept as
+    // it loaded). The progress of the game in play is written again with
+    // it (its level to continue, say): the one read is kept too.
     const bool keepSet = Found(slot).damagedSet;
-    if (keepSet) {
-        save_set::ApplyFiles(GetProfilePath(-1), save_set::KeepSet(slot), kSender);
-        // The progress of the game in play is written again with it (its
-        // level to continue, say): the one read is kept too.
-        if (slot == -1 && m_eProgressFile != e_progressKept) save_set::KeepAsBad(vek::AppendPath(folder, "player.dat"));
-    }
+    if (keepSet && slot == -1 && m_eProgressFile != e_progressKept) save_set::KeepAsBad(vek::AppendPath(folder, "player.dat"));
     vek::cBitStream out;
     if (slot == -1) {
         cIsland* island = GetIsland();

@@ -1266,18 +1266,23 @@ ePartFault JudgePart(const cSetFacts& set, eMark mark, uint32_t stamp)
     return ePartFault::e_ofTheSet;
 }
 
-void TakeFindings(cFolderDecision* d, int slot, const cSetFindings& found)
+std::vector<cFileAction> TakeFindings(cFolderDecision* d, int slot, const cSetFindings& found)
 {
     cSetDecision& set = slot == -1 ? d->gameInPlay : d->saves[slot];
     set.restores = set.restores || found.recordLost;
     set.islandLost = set.islandLost || found.islandLost;
-    if (slot != -1) return;
+    // A set found damaged is kept whole before anything writes over it
+    // (one of another moment was set aside whole already).
+    std::vector<cFileAction> due;
+    if (found.partDamaged && set.state != eSetState::e_foreign && set.files.empty()) set.files = due = KeepSet(slot);
+    if (slot != -1) return due;
     cSetParts parts;
     parts.winWaits = found.winWaits;
     parts.damaged = found.partDamaged;
     parts.refused = found.partRefused;
     parts.islandLost = set.islandLost;
     d->winGivenUp = d->winGivenUp || GivesUpWin(parts);
+    return due;
 }
 
 cFolderDecision DecideFolder(const cFolderLook& look)
@@ -1332,7 +1337,9 @@ cFolderDecision DecideFolder(const cFolderLook& look)
         d.gameInPlay.facts.markedWhole = d.gameInPlay.facts.checked = checked;
     d.gameInPlay.islandLost = play.islandLost;
     if (play.state == eSetState::e_foreign) d.gameInPlay.files = SetAsideGameInPlay();
-    if (play.state == eSetState::e_damaged) d.gameInPlay.files = KeepSet(-1);
+    // A damaged record's set is kept as it loads; a damaged part's, once
+    // its reader finds it (TakeFindings).
+    if (play.state == eSetState::e_damaged && !play.saveWhole) d.gameInPlay.files = KeepSet(-1);
     // A waiting win is whole or gone.
     cSetParts parts;
     parts.winWaits = play.saveWhole && continueLevel >= 0 &&
@@ -1369,7 +1376,7 @@ cFolderDecision DecideFolder(const cFolderLook& look)
         set.state = f.state;
         set.facts = FactsOf(s, slot, checked, continueLevel);
         set.islandLost = f.islandLost;
-        if (f.state == eSetState::e_damaged) set.files = KeepSet(slot);
+        if (f.state == eSetState::e_damaged && !f.saveWhole) set.files = KeepSet(slot);
         cNoticeFacts facts;
         facts.damagedKept = f.kept || f.state == eSetState::e_refused;
         facts.lost = f.state == eSetState::e_missing;

@@ -516,8 +516,9 @@ struct cSetFindings {
 };
 // The decision taken again with what the readers found of the save of
 // `slot` (-1 the game in play): a loss they found is one the decision
-// restores, and a waiting win that lost a part is given up.
-void TakeFindings(cFolderDecision* d, int slot, const cSetFindings& found);
+// restores, a damaged set's files are kept, and a waiting win that lost a
+// part is given up. The file actions it adds, to be done now.
+std::vector<cFileAction> TakeFindings(cFolderDecision* d, int slot, const cSetFindings& found);
 
 // Today's mark, with the checksum of the stream's bytes and of the mark
 // before it. The stamp 0 says no save is in hand (a file written on its

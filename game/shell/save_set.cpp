@@ -967,22 +967,6 @@ cSaveLook LookAtSave(const vek::filename& folder)
     return look;
 }
 
-// The notices a record holds, without moving a damaged record aside (its
-// reader does that).
-cUntold PeekUntold(const vek::filename& folder)
-{
-    const vek::filename file = vek::AppendPath(folder, kUntoldNotice);
-    cUntold untold;
-    if (LookAtFile(file).mark != eMark::e_checked) return untold;
-    vek::cBitStream record;
-    uint32_t stamp = 0;
-    float version = 0.0f;
-    if (vek::cDataManager::ReadBinary(&record, file) != vek::cDataManager::Ok ||
-        TakeMark(record, &stamp, &version) != eMark::e_checked || !ParseUntold(record, &untold))
-        return cUntold();
-    return untold;
-}
-
 // The level a numbered folder's name gives; -1 for one no level has.
 int SlotOf(const vek::filename& entry, int levelCount)
 {
@@ -1049,7 +1033,6 @@ cFolderLook ScanFolder(const vek::filename& folder, int levelCount, const cValue
     }
     look.journal = IsThere(vek::AppendPath(folder, kConversionJournal));
     look.conversionUnderWay = look.journal && IsConversionUnderWay(folder);
-    look.untold = PeekUntold(folder);
     if (inHand) {
         look.loaded = true;
         look.inHand = *inHand;
@@ -1135,7 +1118,6 @@ struct cSetFound {
     bool partRefused = false;  // level.dat or island.dat no file that can be read
     bool partDamaged = false;  // level.dat or island.dat damaged, of another save, or lost
     bool islandLost = false;
-    bool kept = false;  // a damaged file of it is kept as ".bad"
 };
 
 // Whether the layout a mark names is today's: a layout no game wrote is
@@ -1176,12 +1158,10 @@ cSetFound FindSet(const cSaveLook& s, int slot, bool checked, uint32_t playStamp
     const bool writtenWhole = marked && IsTodaysLayout(s.save.version);
     if (slot == -1 && marked && !PairsWithProgress(playStamp, s.save.stamp, writtenWhole)) {
         found.state = eSetState::e_foreign;
-        found.kept = true;
         return found;
     }
     if (!SaveReadsWhole(s, checked)) {
         found.state = eSetState::e_damaged;
-        found.kept = true;
         return found;
     }
     found.saveWhole = true;
@@ -1191,7 +1171,6 @@ cSetFound FindSet(const cSaveLook& s, int slot, bool checked, uint32_t playStamp
         if (part->entry != eEntry::e_file) continue;
         if (part->mark == eMark::e_damaged || JudgePart(facts, part->mark, part->stamp) != ePartFault::e_ofTheSet) {
             found.partDamaged = true;
-            found.kept = true;
             if (part == &s.island) found.islandLost = true;
         }
     }
@@ -1327,7 +1306,6 @@ cFolderDecision DecideFolder(const cFolderLook& look)
         look.gameInPlay.save.IsThere()) {
         play = cSetFound();
         play.state = eSetState::e_foreign;
-        play.kept = true;
     }
     d.gameInPlay.state = play.state;
     // A game in play of another moment is moved aside: nothing of it is read.
@@ -1368,7 +1346,6 @@ cFolderDecision DecideFolder(const cFolderLook& look)
             f.saveWhole = SaveReadsWhole(look.newest, checked);
             set.state = f.state;
             set.facts = FactsOf(look.newest, slot, checked, continueLevel);
-            set.notice = RaiseNotice(look.untold.Of(slot), e_noticeRestored);
             if (s.IsThere()) set.files = KeepSet(slot);
             continue;
         }
@@ -1377,11 +1354,6 @@ cFolderDecision DecideFolder(const cFolderLook& look)
         set.facts = FactsOf(s, slot, checked, continueLevel);
         set.islandLost = f.islandLost;
         if (f.state == eSetState::e_damaged && !f.saveWhole) set.files = KeepSet(slot);
-        cNoticeFacts facts;
-        facts.damagedKept = f.kept || f.state == eSetState::e_refused;
-        facts.lost = f.state == eSetState::e_missing;
-        facts.untold = look.untold.Of(slot);
-        set.notice = DecideNotice(facts);
     }
 
     // Which save restores each lost one: the first of the order that reads whole.
@@ -1416,16 +1388,6 @@ cFolderDecision DecideFolder(const cFolderLook& look)
         set.restoreFrom = restoreFrom(slot);
     }
 
-    // The one notice of the game in play.
-    cNoticeFacts facts;
-    facts.refused = play.state == eSetState::e_refused ||
-                    (d.progress.read == eProgressPick::e_none && file.state == eFileState::e_notAFile);
-    facts.damagedKept = d.progress.tell == eProgressTell::e_dropped || play.kept ||
-                        (d.progress.read == eProgressPick::e_none && file.state == eFileState::e_damaged);
-    facts.lost = play.state == eSetState::e_missing || (play.islandLost && !look.gameInPlay.island.IsThere());
-    facts.restored = d.progress.tell == eProgressTell::e_restored;
-    facts.untold = look.untold.game;
-    d.notice = DecideNotice(facts);
     return d;
 }
 

@@ -54,8 +54,12 @@
 //   missing, of another moment, refused), which save restores each lost
 //   one, what its "save.dat" says of its other files (JudgePart, the rule
 //   their readers judge them by), the files kept, moved aside or written
-//   again (done in order by ApplyFiles) and the notice. Once the profile
-//   is loaded, its saves are decided against the progress it holds.
+//   again (done in order by ApplyFiles), and whether a waiting win is
+//   given up. What only the readers of the values find joins it as facts
+//   it takes (TakeFindings). Once the profile is loaded, its saves are
+//   decided against the progress it holds. The notice is the profile's:
+//   it goes by what the readers found and what was told before
+//   (DecideNotice).
 // - The ".next" settling: SaveGame writes the set's other files as
 //   "<name>.next"; the rename of "save.dat" commits the set, and a start
 //   after a save cut short puts the committed ones in place and removes the
@@ -389,7 +393,6 @@ struct cFolderLook {
     cSaveLook newest;
     bool journal = false;             // "conversion.journal" there
     bool conversionUnderWay = false;  // one of the files it names still lacks today's mark
-    cUntold untold;                   // "notice.untold" (a record not whole holds none)
     bool loaded = false;              // the profile is loaded: its saves go with `inHand`
     cProgressInHand inHand;
 };
@@ -463,7 +466,6 @@ struct cSetDecision {
     // The save they come from: the first of RestoreOrder that reads whole
     // (-1 the game in play, -2 none: a fresh island and the awards alone).
     int restoreFrom = -2;
-    int notice = e_noticeNone;  // a level's own notice, told as that level starts
     // Done with its files, in order, before it is read: a game in play of
     // another moment set aside, the files of a damaged set (or of one put
     // back from its second copy) kept.
@@ -499,7 +501,6 @@ struct cFolderDecision {
     std::map<int, cSetDecision> saves;  // each numbered save there or lost
     bool winGivenUp = false;
     std::vector<cFileAction> files;  // the two progress files', done in order as the profile loads
-    int notice = e_noticeNone;       // the one notice of the game in play
 };
 // The one decision for the whole folder, from the rules above. No I/O.
 cFolderDecision DecideFolder(const cFolderLook& look);

@@ -491,7 +491,7 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
         cFolderLook look;
         // Out: which file is read, what becomes of the game in play and
         // where it is restored from, one numbered save's state and where
-        // it is restored from, the win given up, the notices.
+        // it is restored from, the win given up.
         eProgressPick read;
         bool checkedProfile;
         eSetState play;
@@ -500,13 +500,11 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
         eSetState slotState;
         int slotFrom;
         bool winGivenUp;
-        int notice, slotNotice;
     };
     std::vector<cRow> rows;
     rows.reserve(16);
     const auto row = [&](const char* what, const std::function<void(cFolderLook&)>& change) {
-        cRow r{what, played(4), eProgressPick::e_file, true, eSetState::e_whole, -2, 5, eSetState::e_whole, -2, false,
-               e_noticeNone, e_noticeNone};
+        cRow r{what, played(4), eProgressPick::e_file, true, eSetState::e_whole, -2, 5, eSetState::e_whole, -2, false};
         change(r.look);
         rows.push_back(r);
         return &rows.back();
@@ -516,7 +514,6 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
         cRow* r = row("an earlier player.dat beside a copy that pairs",
                       [&](cFolderLook& l) { l.player = progress(checked(3), 4, -1); });
         r->read = eProgressPick::e_copy;
-        r->notice = e_noticeRestored;
     }
     {
         cRow* r = row("a copy that is no file", [&](cFolderLook& l) { l.copy.file = noFile; });
@@ -525,7 +522,6 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
     {
         cRow* r = row("the newest save lost, its second copy whole", [&](cFolderLook& l) { l.saves.erase(5); });
         r->slotState = eSetState::e_putBack;
-        r->slotNotice = e_noticeRestored;
     }
     {
         cRow* r = row("the newest save lost without a second copy, a replay in play", [&](cFolderLook& l) {
@@ -535,14 +531,12 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
         });
         r->slotState = eSetState::e_missing;
         r->slotFrom = 4;
-        r->slotNotice = e_noticeMissing;
     }
     {
         cRow* r = row("an earlier save damaged", [&](cFolderLook& l) { l.saves[3].save = damaged; });
         r->slot = 3;
         r->slotState = eSetState::e_damaged;
         r->slotFrom = 4;
-        r->slotNotice = e_noticeDamaged;
     }
     {
         cRow* r = row("a waiting win whose island is lost", [&](cFolderLook& l) {
@@ -555,13 +549,20 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
         r->play = eSetState::e_damaged;
         r->playFrom = 5;
         r->winGivenUp = true;
-        r->notice = e_noticeMissing;
     }
     {
         cRow* r = row("a game in play of another moment", [&](cFolderLook& l) { l.gameInPlay = whole(8); });
         r->play = eSetState::e_foreign;
         r->playFrom = 5;
-        r->notice = e_noticeDamaged;
+    }
+    {
+        cRow* r = row("a game in play without player.dat or its copy", [&](cFolderLook& l) {
+            l.player = cProgressLook();
+            l.copy = cProgressLook();
+        });
+        r->read = eProgressPick::e_none;
+        r->play = eSetState::e_foreign;
+        r->playFrom = 0;
     }
     {
         cRow* r = row("a stale journal, the copy lost: an older claim is damaged", [&](cFolderLook& l) {
@@ -572,7 +573,6 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
         r->slot = 2;
         r->slotState = eSetState::e_damaged;
         r->slotFrom = 3;
-        r->slotNotice = e_noticeDamaged;
     }
     {
         cRow* r = row("a conversion under way: older files are read", [&](cFolderLook& l) {
@@ -596,7 +596,6 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
         r->play = eSetState::e_missing;
         r->playFrom = 2;
         r->slot = 2;
-        r->notice = e_noticeMissing;
     }
     {
         cRow* r = row("a new profile", [&](cFolderLook& l) {
@@ -608,12 +607,6 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
         r->play = eSetState::e_none;
         r->slot = 0;
         r->slotState = eSetState::e_none;
-    }
-    {
-        cRow* r = row("a notice left untold by a program ended before it showed", [&](cFolderLook& l) {
-            l.untold.game = e_noticeDamaged;
-        });
-        r->notice = e_noticeDamaged;
     }
     for (const cRow& r : rows) {
         SCOPED_TRACE(r.what);
@@ -628,11 +621,9 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
         };
         EXPECT_EQ(from(d.gameInPlay, d.winGivenUp), r.playFrom);
         EXPECT_EQ(d.winGivenUp, r.winGivenUp);
-        EXPECT_EQ(d.notice, r.notice);
         ASSERT_EQ(d.saves.count(r.slot), 1u);
         EXPECT_EQ(d.saves.at(r.slot).state, r.slotState);
         EXPECT_EQ(from(d.saves.at(r.slot), false), r.slotFrom);
-        EXPECT_EQ(d.saves.at(r.slot).notice, r.slotNotice);
     }
     // What is kept and moved aside: the loser of the pair, a game in play
     // of another moment (player.dat kept, its set moved aside, save.dat last).
@@ -1518,7 +1509,6 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
         const save_set::cFolderDecision decided = save_set::DecideFolder(cPlayer("r").LookAtFolder(false));
         EXPECT_EQ(decided.saves.at(3).state, save_set::eSetState::e_missing);
         EXPECT_EQ(decided.saves.at(3).restoreFrom, 4);
-        EXPECT_EQ(decided.saves.at(3).notice, save_set::e_noticeMissing);
         cPlayer p("r");
         ASSERT_TRUE(p.LoadPlayer());
         ASSERT_TRUE(p.Activate());

@@ -821,8 +821,7 @@ bool cPlayer::ConvertGameInPlay(const vek::filename& folder, int part)
     uint32_t stamp = 0;
     if (saveMarked) {
         // A save of another moment than "player.dat" is not read: it stays so.
-        const bool whole = save.version >= kVersion - 1e-4f;
-        if (!save_set::PairsWithProgress(m_uPlayStamp, save.stamp, whole)) return true;
+        if (save_set::DecideFolder(LookAtFolder(true)).gameInPlay.state == save_set::eSetState::e_foreign) return true;
         stamp = save.stamp;
     } else {
         stamp = m_uPlayStamp != 0 ? m_uPlayStamp : NewStamp(0);
@@ -953,9 +952,9 @@ int cPlayer::RestoreEarned(int slot, const save_set::cFolderDecision& decided)
         if (vek::cDataManager::ReadBinary(&stream, file) != vek::cDataManager::Ok) return false;
         uint32_t stamp = 0;
         float marked = 0.0f;
+        // (The decision named it as one that reads whole, and pairs.)
         const save_set::eMark mark = save_set::TakeMark(stream, &stamp, &marked);
-        if (mark == save_set::eMark::e_damaged || save_set::LacksTodaysMark(mark, m_bCheckedProfile)) return false;
-        if (k == -1 && (stamp == 0 || stamp != m_uPlayStamp)) return false;
+        if (mark == save_set::eMark::e_damaged) return false;
         const float version = save_set::IsMarked(mark) ? (IsKnownVersion(marked) ? marked : kVersion) : m_fUnmarkedVersion;
         *read = *this;
         read->Reset();

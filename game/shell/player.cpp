@@ -238,13 +238,9 @@ void cPlayer::Reset()
     m_iWinStep = e_winNone;
 }
 
-bool cPlayer::WriteFile(const vek::cBitStream& stream, const vek::filename& folder, const char* name,
-                        bool damaged)
+bool cPlayer::WriteFile(const vek::cBitStream& stream, const vek::filename& folder, const char* name)
 {
     const vek::filename file = vek::AppendPath(folder, name);
-    // A damaged file is kept beside the new one, so that the save it held is
-    // never overwritten unseen.
-    if (damaged) save_set::KeepAsBad(file);
     if (vek::cDataManager::WriteBinary(&stream, file) != vek::cDataManager::Ok) {
         vek::LogWarning(kSender, "Cannot write %s\n", file.path);
         return false;
@@ -861,7 +857,8 @@ bool cPlayer::SavePlayer()
     // is that save's (the game's teardown puts back what was not saved).
     vek::cBitStream out = PlayerBytes(m_fUnmarkedVersion);
     save_set::AppendMark(out, m_uPlayStamp, m_fUnmarkedVersion);
-    const bool ok = WriteFile(out, folder, "player.dat", m_eProgressFile == e_progressDamaged);
+    // (A damaged "player.dat" was kept as the profile loaded.)
+    const bool ok = WriteFile(out, folder, "player.dat");
     if (ok) {
         if (m_eProgressFile == e_progressDamaged) {
             m_eProgressFile = e_progressKept;
@@ -874,7 +871,7 @@ bool cPlayer::SavePlayer()
             // is there, so that a journal never outlives the conversion
             // beside a copy that may be lost later.
             save_set::EndConversion(folder);
-            if (WriteFile(out, folder, save_set::kPlayerCopy, false)) {
+            if (WriteFile(out, folder, save_set::kPlayerCopy)) {
                 m_bCheckedProfile = true;
             } else {
                 vek::LogWarning(kSender, "The copy of %s could not be written; the profile is saved without it\n",
@@ -1333,7 +1330,7 @@ bool cPlayer::SaveGame(int slot)
     // for another profile) stays as it was: its file joins the new set.
     for (const char* name : kSetFiles)
         if (ok) ok = save_set::CarryOver(vek::AppendPath(folder, name), m_uSetStamp);
-    if (ok) ok = WriteFile(out, folder, "save.dat", false);
+    if (ok) ok = WriteFile(out, folder, "save.dat");
     // Mended on disk before the player heard of it (saved as another
     // profile became current): the notice still waits to be told.
     if (ok && slot == -1 && ((keepSet && Found(-1).freshKept) || m_eProgressFile == e_progressDamaged))
@@ -1348,8 +1345,6 @@ bool cPlayer::SaveGame(int slot)
                                            [slot](const cLoggedPart& part) { return part.slot == slot; }),
                             m_LoggedParts.end());
     }
-    // A damaged "player.dat" read at the start is kept beside the new one.
-    if (ok && withPlayer && m_eProgressFile == e_progressDamaged) save_set::KeepAsBad(playerFile);
     // Committed, every file of an older profile carries the mark: its
     // journal goes before the copy is put in place.
     if (ok && withCopy) save_set::EndConversion(folder);

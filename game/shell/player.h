@@ -252,10 +252,9 @@ private:
     // go aside as "<name>.bad", unread, with a copy of "player.dat"; the
     // player is told once. False when one could not be moved.
     bool DropGameInPlay(const vek::filename& folder, const char* why, const std::vector<save_set::cFileAction>& actions);
-    // Writes the stream to the file, first keeping a damaged earlier file as
-    // "<name>.bad" when loading found it damaged.
-    bool WriteFile(const vek::cBitStream& stream, const vek::filename& folder, const char* name,
-                   bool damaged);
+    // Writes the stream to the file (a damaged earlier file was kept as the
+    // profile loaded, as the folder's decision lists it).
+    bool WriteFile(const vek::cBitStream& stream, const vek::filename& folder, const char* name);
     // "player.dat" as it is written, in the given layout, without its mark.
     vek::cBitStream PlayerBytes(float version) const;
     // The game in play is given up: not offered to continue, its waiting

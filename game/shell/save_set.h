@@ -466,9 +466,10 @@ struct cSetDecision {
     // The save they come from: the first of RestoreOrder that reads whole
     // (-1 the game in play, -2 none: a fresh island and the awards alone).
     int restoreFrom = -2;
-    // Done with its files, in order, before it is read: a game in play of
-    // another moment set aside, the files of a damaged set (or of one put
-    // back from its second copy) kept.
+    // Done with its files, in order, as it loads: a game in play of
+    // another moment set aside, the files a put-back replaces or a damaged
+    // record's set kept before it is read (a damaged part's set once its
+    // reader finds it: TakeFindings).
     std::vector<cFileAction> files;
 };
 // What is done with the two progress files, as the pair's decision has

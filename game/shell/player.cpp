@@ -512,11 +512,11 @@ save_set::cFolderLook cPlayer::LookAtFolder(bool loaded) const
         uint32_t stamp = 0;
         const ePlayerRead result = read.ReadPlayerFile(file, &why, &version, &stamp);
         into->file.whole = result == e_readOk;
-        // Gone since it was looked at, or no file that can be read (its
-        // version unknown, say): as the profile's load takes it.
+        // Gone since it was looked at, of a layout this game cannot read, or
+        // no file that can be read: as the profile's load takes it.
         if (result == e_readMissing) into->file.entry = save_set::eEntry::e_missing;
-        if (result != e_readOk && result != e_readMissing && result != e_readDamaged)
-            into->file.entry = save_set::eEntry::e_notAFile;
+        into->otherLayout = result == e_readUnknownVersion;
+        if (result == e_readUnreadable || result == e_readFailed) into->file.entry = save_set::eEntry::e_notAFile;
         host.iTraining = training;
         into->progress = read.m_iProgress;
         into->continueLevel = read.m_iContinueLevel;
@@ -561,15 +561,6 @@ struct cPlayer::cProgressRead {
     int32_t training = 0;
     vek::filename file;
     std::unique_ptr<cPlayer> profile;
-    save_set::eFileState State() const
-    {
-        switch (read) {
-        case e_readOk: return save_set::eFileState::e_whole;
-        case e_readMissing: return save_set::eFileState::e_missing;
-        case e_readDamaged: return save_set::eFileState::e_damaged;
-        default: return save_set::eFileState::e_notAFile;
-        }
-    }
 };
 
 cPlayer::cProgressRead cPlayer::ReadProgress(const vek::filename& file) const
@@ -622,8 +613,7 @@ bool cPlayer::LoadPlayer()
         // files stay as they are, with copies beside them.
         vek::LogWarning(kSender, "%s has version %s, which this game cannot read; the profile's files are kept as they are\n",
                         file.path, vek::Formatted("%g", static_cast<double>(read.version)));
-        save_set::KeepAsBad(file);
-        save_set::KeepAsBad(vek::AppendPath(folder, "save.dat"));
+        save_set::ApplyFiles(folder, decided.files, kSender);
         m_eProgressFile = e_progressRefused;
         return false;
     }

@@ -176,6 +176,8 @@ bool HoldsMore(const cProgressFile& a, const cProgressFile& b)
 cProgressDecision DecideProgressFiles(const cProgressFile& file, const cProgressFile& copy, uint32_t savedStamp)
 {
     cProgressDecision d;
+    // A later game's profile is read by neither file.
+    if (file.state == eFileState::e_otherLayout) return d;
     d.read = PickProgressFile(file, copy, savedStamp);
     if (d.read == eProgressPick::e_file) {
         // A damaged copy, or one of another moment, is kept and written
@@ -183,8 +185,9 @@ cProgressDecision DecideProgressFiles(const cProgressFile& file, const cProgress
         // One that is no file goes aside, or every save would fail to put
         // the copy in place and the profile would run on without one.
         const bool otherMoment = copy.IsWhole() && copy.stamp != file.stamp;
-        if (copy.state == eFileState::e_damaged || copy.state == eFileState::e_notAFile || otherMoment) {
-            d.loser = copy.state == eFileState::e_notAFile ? eLoserFate::e_moveAside : eLoserFate::e_keep;
+        const bool noFile = copy.state == eFileState::e_notAFile || copy.state == eFileState::e_otherLayout;
+        if (copy.state == eFileState::e_damaged || noFile || otherMoment) {
+            d.loser = noFile ? eLoserFate::e_moveAside : eLoserFate::e_keep;
             d.rewrite = true;
             d.tell = otherMoment && HoldsMore(copy, file) ? eProgressTell::e_dropped : eProgressTell::e_log;
         }
@@ -979,7 +982,8 @@ int SlotOf(const vek::filename& entry, int levelCount)
 cProgressFile ProgressFileOf(const cProgressLook& p)
 {
     cProgressFile f;
-    f.state = p.file.entry == eEntry::e_missing    ? eFileState::e_missing
+    f.state = p.otherLayout                          ? eFileState::e_otherLayout
+              : p.file.entry == eEntry::e_missing    ? eFileState::e_missing
               : p.file.entry == eEntry::e_notAFile ? eFileState::e_notAFile
               : p.file.whole                       ? eFileState::e_whole
                                                    : eFileState::e_damaged;
@@ -1187,6 +1191,7 @@ std::vector<cFileAction> ProgressFiles(const cProgressDecision& decision, eFileS
 {
     std::vector<cFileAction> actions;
     if (decision.read == eProgressPick::e_none) {
+        if (file == eFileState::e_otherLayout) return {{"player.dat", eFileFate::e_keep, ""}, {"save.dat", eFileFate::e_keep, ""}};
         if (copy == eFileState::e_notAFile && file != eFileState::e_notAFile)
             actions.push_back({kPlayerCopy, eFileFate::e_moveAside, ""});
         if (file == eFileState::e_damaged) actions.push_back({"player.dat", eFileFate::e_keep, ""});

@@ -250,6 +250,10 @@ enum class eFileState {
     e_whole,     // read whole: its checksum matching, its values in range
     e_damaged,   // there, but damaged (nothing of it is used)
     e_notAFile,  // something that cannot be read as a file: a FIFO, a folder, a link to a device or in a loop
+    // A file of a layout this game cannot read (a later game's): the
+    // profile is refused, its files stay as they are, copies kept beside
+    // them.
+    e_otherLayout,
 };
 // What one of them holds, as far as choosing between them goes.
 struct cProgressFile {
@@ -358,6 +362,7 @@ struct cFileLook {
 // "player.dat" or its copy, and what the rules need of what it holds.
 struct cProgressLook {
     cFileLook file;
+    bool otherLayout = false;  // its reader found a layout this game cannot read
     int32_t progress = 0;
     int32_t continueLevel = -1;
     size_t medals = 0;
@@ -477,7 +482,8 @@ struct cSetDecision {
 // written again from the one read. Neither read: a copy that is no file
 // goes aside (the next save writes it again), a damaged "player.dat" is
 // kept; nothing is changed of a profile whose "player.dat" is no file that
-// can be read.
+// can be read, and one of another layout is kept with the game in play's
+// "save.dat" and left as it is.
 std::vector<cFileAction> ProgressFiles(const cProgressDecision& decision, eFileState file, eFileState copy);
 // A game in play of another moment than the progress goes aside unread:
 // "player.dat" kept, its set moved aside, "save.dat" last (a program

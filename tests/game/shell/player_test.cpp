@@ -262,6 +262,10 @@ TEST(ProgressFilePick, TheOtherFileIsKeptAndWrittenAgainAndToldAsWhatItLost)
          eProgressTell::e_dropped},
         {"neither whole", f(eFileState::e_damaged), f(eFileState::e_notAFile), eLoserFate::e_leave, false,
          eProgressTell::e_none},
+        {"player.dat of a later game's layout", f(eFileState::e_otherLayout), whole, eLoserFate::e_leave, false,
+         eProgressTell::e_none},
+        {"a copy of a later game's layout", whole, f(eFileState::e_otherLayout), eLoserFate::e_moveAside, true,
+         eProgressTell::e_log},
     };
     for (const cRow& row : rows) {
         // The save's stamp is 7: it pairs with the whole file of stamp 7.
@@ -270,6 +274,14 @@ TEST(ProgressFilePick, TheOtherFileIsKeptAndWrittenAgainAndToldAsWhatItLost)
         EXPECT_EQ(d.rewrite, row.rewrite) << row.what;
         EXPECT_EQ(d.tell, row.tell) << row.what;
     }
+    // A later game's player.dat: neither file is read, and the profile's
+    // files stay, copies of player.dat and save.dat kept beside them.
+    const save_set::cProgressDecision later = save_set::DecideProgressFiles(f(eFileState::e_otherLayout), whole, 7);
+    EXPECT_EQ(later.read, save_set::eProgressPick::e_none);
+    std::vector<std::string> kept;
+    for (const save_set::cFileAction& a : save_set::ProgressFiles(later, eFileState::e_otherLayout, eFileState::e_whole))
+        if (a.fate == save_set::eFileFate::e_keep) kept.push_back(a.name);
+    EXPECT_EQ(kept, (std::vector<std::string>{"player.dat", "save.dat"}));
     // A waiting win is given up by any lost part, and nothing else is.
     for (int bits = 0; bits < 16; ++bits) {
         save_set::cSetParts parts;

@@ -342,7 +342,7 @@ void cGarden::TellLoadNotice(int slot, bool afterClose)
     cPlayer* player = GetPlayer();
     if (!player) return;
     const auto show = [&](int icon, const vek::string& text) {
-        ShowNotice(cNotice{icon, text, player->m_strFolder, slot}, afterClose);
+        ShowNotice(cNotice{icon, text, player->m_strFolder, slot, false}, afterClose);
     };
     switch (player->TakeLoadNotice(slot)) {
     case cPlayer::e_noticeRefused:
@@ -369,9 +369,19 @@ void cGarden::TellProfileNotices()
     // Settings that could not be read leave the first profile current and
     // the options at their defaults: the player hears which profile plays.
     // A first run has neither settings nor profiles, and nothing to hear.
-    if (m_iSettingsFound == vek::cScript::e_valuesDamaged ||
-        (m_iSettingsFound == vek::cScript::e_valuesMissing && m_bProfilesFound))
-        ShowNotice(cNotice{2, vek::Formatted(GetLocaleGD().ErrorSettingsLost.c_str(), vek::EscapeColorCodes(GetPlayerName())), "", -1});
+    // Kept on disk until its box shows: the settings written at the exit
+    // would otherwise leave nothing to tell the next start.
+    namespace fs = vek::platform;
+    const std::string untold = fs::ToNativePath(vek::filename(kSettingsUntold).path);
+    const bool lost = m_iSettingsFound == vek::cScript::e_valuesDamaged ||
+                      (m_iSettingsFound == vek::cScript::e_valuesMissing && m_bProfilesFound);
+    if (lost && !fs::PathExists(untold)) {
+        vek::cFileSystem().CreateFolder(vek::filename("{AppPath}/conf/"));
+        fs::WriteFileReplacing(untold, "", 0);
+    }
+    if (lost || fs::PathExists(untold))
+        ShowNotice(cNotice{2, vek::Formatted(GetLocaleGD().ErrorSettingsLost.c_str(),
+                                           vek::EscapeColorCodes(GetPlayerName())), "", -1, true});
     // Only the current profile's game is told of when it is played; the
     // others would otherwise go unnoticed (read under their folder's name,
     // or mended by the save made as the settings chose another profile).
@@ -381,7 +391,7 @@ void cGarden::TellProfileNotices()
         // The name as typed, a caret in it no colour code.
         const vek::string name = vek::EscapeColorCodes(player->GetName());
         const auto show = [player, &name](int icon, const vek::string& text) {
-            return cNotice{icon, vek::Formatted(text.c_str(), name), player->m_strFolder, -1};
+            return cNotice{icon, vek::Formatted(text.c_str(), name), player->m_strFolder, -1, false};
         };
         switch (player->TakeLoadNotice(-1)) {
         case cPlayer::e_noticeRefused:
@@ -420,6 +430,7 @@ void cGarden::NoteBoxNoticeSeen()
 {
     const cNotice seen = m_BoxNotice;
     m_BoxNotice = cNotice();
+    if (seen.settings) vek::platform::RemoveFile(vek::platform::ToNativePath(vek::filename(kSettingsUntold).path));
     if (seen.folder.empty()) return;
     for (cPlayerBase* base : m_Players)
         if (auto* player = dynamic_cast<cPlayer*>(base); player && player->m_strFolder == seen.folder)

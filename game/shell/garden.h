@@ -343,7 +343,9 @@ private:
         vek::string text;
         vek::string folder;
         int slot = -1;
+        bool settings = false;  // the settings lost (recorded in kSettingsUntold until shown)
     };
+    static constexpr const char* kSettingsUntold = "{AppPath}/conf/settings.untold";
     void ShowNotice(const cNotice& notice, bool afterClose = false);
     std::vector<cNotice> m_QueuedNotices;
     // The profile's notice the box is being filled with, and the one it

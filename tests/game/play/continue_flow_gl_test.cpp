@@ -1235,8 +1235,9 @@ TEST_F(ContinueLevel, AnotherProfileWhoseGameCannotBeReadIsToldOnceWhenChosen)
 }
 
 // Notices wait behind the first box of the first main menu (the current
-// profile's, then the other profiles'): the window closed on that box, the
-// next start tells those still waiting, and not the one that showed.
+// profile's, then the settings lost, then the other profiles'): the window
+// closed on that box, the next start tells those still waiting, and not the
+// one that showed.
 TEST_F(ContinueLevel, NoticesWaitingBehindTheFirstBoxAreToldAfterTheWindowIsClosedOnIt)
 {
     StartToMainMenu();
@@ -1249,6 +1250,7 @@ TEST_F(ContinueLevel, NoticesWaitingBehindTheFirstBoxAreToldAfterTheWindowIsClos
     Stop();
     ASSERT_TRUE(vektest::WriteFile(ProfileFolder() + "/save.dat", ""));
     ASSERT_EQ(std::remove(second.c_str()), 0);
+    ASSERT_EQ(std::remove((m_strDir + "/app/conf/settings.lua").c_str()), 0);
     StartToMainMenu();
     ASSERT_TRUE(Shown("messagebox"));
     const vek::string& damaged = GetLocaleGD().ErrorGameDamaged;
@@ -1257,10 +1259,12 @@ TEST_F(ContinueLevel, NoticesWaitingBehindTheFirstBoxAreToldAfterTheWindowIsClos
     ASSERT_TRUE(RunUntil([&] { return m_iQuitCode >= 0; }, 30));
     Stop();
     StartToMainMenu();
-    ASSERT_TRUE(Shown("messagebox"));
-    const std::string restored = vek::Formatted(GetLocaleGD().ErrorPlayerRestored.c_str(), "Second").c_str();
-    EXPECT_EQ(Text("messagebox", "text").compare(0, restored.size(), restored), 0) << Text("messagebox", "text");
-    ASSERT_TRUE(Press("messagebox", "ok", 60));
+    for (const std::string& told : {vek::Formatted(GetLocaleGD().ErrorSettingsLost.c_str(), first.c_str()),
+                                   vek::Formatted(GetLocaleGD().ErrorPlayerRestored.c_str(), "Second")}) {
+        ASSERT_TRUE(Shown("messagebox")) << told;
+        EXPECT_EQ(Text("messagebox", "text").compare(0, told.size(), told), 0) << Text("messagebox", "text");
+        ASSERT_TRUE(Press("messagebox", "ok", 60));
+    }
     EXPECT_FALSE(Shown("messagebox")) << Text("messagebox", "text");
     Stop();
     StartToMainMenu();

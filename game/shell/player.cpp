@@ -848,12 +848,10 @@ bool cPlayer::SavePlayer()
     vek::cBitStream out = PlayerBytes(m_fUnmarkedVersion);
     save_set::AppendMark(out, m_uPlayStamp, m_fUnmarkedVersion);
     // (A damaged "player.dat" was kept as the profile loaded.)
+    if (m_eProgressFile == e_progressDamaged) NoteUntold(e_noticeDamaged);
     const bool ok = WriteFile(out, folder, "player.dat");
     if (ok) {
-        if (m_eProgressFile == e_progressDamaged) {
-            m_eProgressFile = e_progressKept;
-            NoteUntold(e_noticeDamaged);
-        }
+        if (m_eProgressFile == e_progressDamaged) m_eProgressFile = e_progressKept;
         m_Saved = TakeProgress();
         if (whole && !saveFirst) whole = ConvertGameInPlay(folder, 1);
         if (whole) {
@@ -1320,12 +1318,12 @@ bool cPlayer::SaveGame(int slot)
     // for another profile) stays as it was: its file joins the new set.
     for (const char* name : kSetFiles)
         if (ok) ok = save_set::CarryOver(vek::AppendPath(folder, name), m_uSetStamp);
-    if (ok) ok = WriteFile(out, folder, "save.dat");
     // Mended on disk before the player heard of it (saved as another
-    // profile became current): the notice still waits to be told.
+    // profile became current): the notice waits on disk before the write.
     if (ok && slot == -1 && ((keepSet && Found(-1).freshKept) || m_eProgressFile == e_progressDamaged))
         NoteUntold(e_noticeDamaged);
     if (ok && slot == -1 && keepSet && Found(-1).freshDamage && !Found(-1).freshKept) NoteUntold(e_noticeMissing);
+    if (ok) ok = WriteFile(out, folder, "save.dat");
     if (ok && keepSet) Mark(slot).damagedSet = false;
     if (ok) {
         // A damage of the save written over is no longer there to tell of.

@@ -1194,12 +1194,20 @@ void cPlayer::PutBackNewestSave(int slot)
     // The files it replaces are kept first, as the folder's decision has it.
     save_set::ApplyFiles(profile, SetOf(m_Decided, slot).files, kSender);
     // Told as that level starts, whenever that is: on disk before the set changes.
+    const save_set::cUntold before = m_Untold;
     NoteUntold(e_noticeRestored, slot);
-    if (save_set::PutBackNewestCopy(profile, slot, kSender))
+    if (save_set::PutBackNewestCopy(profile, slot, kSender)) {
         Mark(slot).restored = true;
-    else if (m_bDecided)
-        // The set stays as it was: what it is is looked at again.
-        m_Decided = save_set::DecideFolder(LookAtFolder(true));
+        return;
+    }
+    // Nothing was put back, so there is nothing to tell of it: what the
+    // level's load finds is told instead.
+    if (m_Untold.Of(slot) != before.Of(slot)) {
+        m_Untold = before;
+        save_set::WriteUntold(GetProfilePath(-1), m_Untold, kSender);
+    }
+    // The set stays as it was: what it is is looked at again.
+    if (m_bDecided) m_Decided = save_set::DecideFolder(LookAtFolder(true));
 }
 
 void cPlayer::LoadIslandOfSave(cIsland* island, int from)

@@ -1528,6 +1528,23 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
         EXPECT_EQ(p.m_iIslandMoney, 160);
         EXPECT_EQ(Tell(p, 3), cPlayer::e_noticeMissing);
     }
+    // A put-back that cannot be done (a file where the level's folder
+    // goes) is never told as done, at any start.
+    {
+        fs::remove_all(Path("r"));
+        fs::copy(moment, Path("r"), fs::copy_options::recursive);
+        fs::remove_all(Path("r/10"));
+        ASSERT_TRUE(vektest::WriteFile(Path("r/10"), Bytes{'x'}));
+        for (int start = 0; start < 3; ++start) {
+            cPlayer p("r");
+            ASSERT_TRUE(p.LoadPlayer());
+            ASSERT_TRUE(p.Activate());
+            ASSERT_TRUE(p.LoadGame(10));
+            EXPECT_NE(Tell(p, 10), cPlayer::e_noticeRestored) << "start " << start;
+        }
+        fs::remove_all(Path("r"));
+        fs::copy(moment, Path("r"), fs::copy_options::recursive);
+    }
     // A link in the second copy's place (to another profile's folder) is
     // never followed: it goes aside, and the other profile's saves stay.
     fs::remove_all(Path("r/newest"));

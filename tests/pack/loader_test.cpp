@@ -5,6 +5,8 @@
 // least the frames the code plays.
 #include <gtest/gtest.h>
 
+// The JSON parser still includes boost/bind.hpp, which asks for this to stay quiet.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 

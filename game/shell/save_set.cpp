@@ -954,6 +954,7 @@ cFileLook LookAtFile(const vek::filename& file, bool linkToNothingIsMissing = fa
     std::vector<uint8_t> bytes;
     if (error || length < kMarkBytes || length > vek::cDataManager::kMaxWholeFile || !ReadBytes(native, &bytes))
         return look;
+    look.bytes = Checksum(bytes.data(), bytes.size());
     vek::cBitStream stream;
     stream.SetData(std::move(bytes));
     look.mark = TakeMark(stream, &look.stamp, &look.version);
@@ -1351,7 +1352,18 @@ cFolderDecision DecideFolder(const cFolderLook& look)
             f.saveWhole = SaveReadsWhole(look.newest, checked);
             set.state = f.state;
             set.facts = FactsOf(look.newest, slot, checked, continueLevel);
-            if (s.IsThere()) set.files = KeepSet(slot);
+            // The files it replaces are kept; one that holds the copy's
+            // very bytes loses nothing, and is left as it is.
+            for (const cFileAction& keep : KeepSet(slot)) {
+                const std::string name = keep.name.substr(keep.name.find('/') + 1);
+                const cFileLook& own = name == "save.dat" ? s.save : name == "level.dat" ? s.level : s.island;
+                const cFileLook& copy = name == "save.dat"    ? look.newest.save
+                                        : name == "level.dat" ? look.newest.level
+                                                              : look.newest.island;
+                const bool same = own.entry == eEntry::e_file && copy.entry == eEntry::e_file && own.bytes != 0 &&
+                                  own.bytes == copy.bytes;
+                if (own.IsThere() && !same) set.files.push_back(keep);
+            }
             continue;
         }
         f = FindSet(s, slot, checked, playStamp, continueLevel, progressLevel);

@@ -357,6 +357,7 @@ struct cFileLook {
     uint32_t stamp = 0;    // the mark's (0 without one)
     float version = 0.0f;  // the mark's layout (0 without one)
     bool whole = false;    // its reader took every value, in range (never for a damaged mark)
+    uint32_t bytes = 0;    // a key of its bytes (their CRC-32; 0 when none were read)
     bool IsThere() const { return entry != eEntry::e_missing; }
 };
 // "player.dat" or its copy, and what the rules need of what it holds.

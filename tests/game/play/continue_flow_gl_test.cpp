@@ -1711,6 +1711,9 @@ TEST_F(ContinueLevel, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelA
             EXPECT_EQ(Kept().buildings, newest.buildings) << Kept().Text();
             Stop();
         }
+        // A file that held the copy's very bytes lost nothing: none is kept.
+        EXPECT_FALSE(fs::exists(ProfileFolder() + "/5/level.dat.bad"));
+        EXPECT_FALSE(fs::exists(ProfileFolder() + "/5/island.dat.bad"));
     }
 }
 

@@ -510,6 +510,15 @@ bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sende
         return false;
     const vek::filename own = SlotFolder(profile, slot);
     if (!PutsBackFromCopy(LookAtSet(own), LookAtSet(copy))) return false;
+    // A file (or a link) where the level's folder goes would stop every
+    // put-back, and the level would start with less than it holds: it goes
+    // aside, where the player can still find it.
+    const vek::filename entry = vek::AppendPath(profile, std::to_string(slot));
+    const std::string entryNative = fs::ToNativePath(entry.path);
+    if ((fs::IsSymlink(entryNative) || fs::PathExists(entryNative)) && !fs::IsFolder(entryNative)) {
+        if (!MoveAsideAsBad(entry, sender)) return false;
+        vek::LogWarning(sender, "%s is not a folder; it is kept as .bad and the level's save is put back\n", entry.path);
+    }
     vek::cFileSystem files;
     if (!files.IsFolder(own) && !files.CreateFolder(own)) return false;
     for (const char* name : kSetNames) {

@@ -145,7 +145,8 @@ bool RenewNewestCopy(const vek::filename& profile, int slot, const char* sender)
 // up. False, with a warning, when it could not be written.
 bool KeepNewestCopy(const vek::filename& profile, int slot, const char* sender);
 // The slot's set put back from its copy, the files it replaces kept as
-// ".bad": true when it was.
+// ".bad": true when it was. Something at the slot folder's name that is no
+// folder (a file, a link) is set aside as ".bad" first.
 bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sender);
 
 // ---- which missing save is a loss ----

@@ -300,6 +300,12 @@ vek::cBitStream cPlayer::PlayerBytes(float version) const
 
 bool cPlayer::IsSetDamaged(int slot) const { return Found(slot).damagedSet; }
 
+bool cPlayer::MendLevelSave(int slot)
+{
+    if (slot < 0 || !Found(slot).damagedSet || Found(slot).putBackDue) return false;
+    return SaveGame(slot);
+}
+
 bool cPlayer::IsGameRefused(int slot) const { return m_eProgressFile == e_progressRefused || Found(slot).refused; }
 
 bool cPlayer::HasGameToContinue() const
@@ -343,7 +349,10 @@ void cPlayer::NoteSetPartDamaged(int slot, const vek::filename& file) const
     // A missing part leaves nothing to keep (a game in play dropped whole
     // is kept, and names no file).
     const bool missing = !file.empty() && !save_set::IsThere(file);
-    if (!known && slot == -1) NoteUntold(missing ? e_noticeMissing : e_noticeDamaged);
+    // On disk before anything writes over the loss (a level's start writes
+    // its save again before the box shows): a program ended in between
+    // still tells it at the next start.
+    if (!known) NoteUntold(missing ? e_noticeMissing : e_noticeDamaged, slot);
     if (!record.empty()) save_set::KeepAsBad(record);
     if (!known) Mark(slot).freshDamage = true;
     // What the player is told says a copy is kept only when one was.
@@ -992,7 +1001,9 @@ bool cPlayer::LoadGame(int slot)
     bool recordLost = false;
     if (!m_strFolder.empty() && !IsGameRefused(slot)) {
         recordLost = !ApplySetDecision(slot, set);
-        if (!recordLost) recordLost = !ReadSaveRecord(slot, set);
+        // (Decided again when a put-back it decided could not be done.)
+        const save_set::cSetDecision applied = SetOf(m_Decided, slot);
+        if (!recordLost) recordLost = !ReadSaveRecord(slot, applied);
     }
     LoadSetParts(slot, recordLost);
     return true;
@@ -1014,9 +1025,10 @@ void cPlayer::SettleSetParts(int slot)
         if (!save_set::SettlePending(vek::AppendPath(folder, name), stamp, kSender)) NoteSetPartRefused(slot);
 }
 
-bool cPlayer::ApplySetDecision(int slot, const save_set::cSetDecision& set)
+bool cPlayer::ApplySetDecision(int slot, save_set::cSetDecision set)
 {
-    if (set.state == save_set::eSetState::e_putBack) PutBackNewestSave(slot);
+    // A put-back that could not be done leaves the set as it is without its copy.
+    if (set.state == save_set::eSetState::e_putBack && !PutBackNewestSave(slot)) set = SetOf(m_Decided, slot);
     // A damaged set's files are kept before anything writes over them.
     if (set.state == save_set::eSetState::e_damaged) save_set::ApplyFiles(GetProfilePath(-1), set.files, kSender);
     // "player.dat" and the game in play are written as one set: marks
@@ -1185,20 +1197,23 @@ void cPlayer::LoadSetParts(int slot, bool recordLost)
     }
 }
 
-void cPlayer::PutBackNewestSave(int slot)
+bool cPlayer::PutBackNewestSave(int slot)
 {
-    if (slot < 0 || m_strFolder.empty() || IsGameRefused(slot) || Found(slot).restored) return;
+    if (Found(slot).restored) return true;
+    if (slot < 0 || m_strFolder.empty() || IsGameRefused(slot)) return false;
     // The folder is not made for the sake of looking.
     const vek::filename profile("{AppPath}/profile/" + m_strFolder + "/");
-    if (!vek::platform::IsFolder(vek::platform::ToNativePath(vek::AppendPath(profile, save_set::kNewestCopy).path))) return;
+    const bool copy =
+        vek::platform::IsFolder(vek::platform::ToNativePath(vek::AppendPath(profile, save_set::kNewestCopy).path));
     // The files it replaces are kept first, as the folder's decision has it.
     save_set::ApplyFiles(profile, SetOf(m_Decided, slot).files, kSender);
     // Told as that level starts, whenever that is: on disk before the set changes.
     const save_set::cUntold before = m_Untold;
-    NoteUntold(e_noticeRestored, slot);
-    if (save_set::PutBackNewestCopy(profile, slot, kSender)) {
+    if (copy) NoteUntold(e_noticeRestored, slot);
+    if (copy && save_set::PutBackNewestCopy(profile, slot, kSender)) {
         Mark(slot).restored = true;
-        return;
+        Mark(slot).putBackDue = false;
+        return true;
     }
     // Nothing was put back, so there is nothing to tell of it: what the
     // level's load finds is told instead.
@@ -1206,8 +1221,20 @@ void cPlayer::PutBackNewestSave(int slot)
         m_Untold = before;
         save_set::WriteUntold(GetProfilePath(-1), m_Untold, kSender);
     }
-    // The set stays as it was: what it is is looked at again.
-    if (m_bDecided) m_Decided = save_set::DecideFolder(LookAtFolder(true));
+    // The level starts as from a loss without a copy (the save that
+    // restores it, and its notice), never silently with nothing; the copy,
+    // which holds more, is left for a later start to put back.
+    if (copy) {
+        vek::LogWarning(kSender, "The save of level %i could not be put back from its second copy; the level starts as without it\n",
+                        slot);
+        Mark(slot).putBackDue = true;
+    }
+    if (m_bDecided) {
+        save_set::cFolderLook look = LookAtFolder(true);
+        look.newestSlot = -1;
+        m_Decided = save_set::DecideFolder(look);
+    }
+    return false;
 }
 
 void cPlayer::LoadIslandOfSave(cIsland* island, int from)

@@ -103,6 +103,12 @@ public:
     // A file of the slot's save was found damaged or missing since it was
     // last saved.
     bool IsSetDamaged(int slot) const;
+    // A level's own save found damaged or lost as it loaded is written again
+    // from what it was restored to: the loss is told once, and the level's
+    // next start reads a whole save. Not one whose second copy could not be
+    // put back (a write refused): that copy holds more, and stays for a
+    // later start to put back. False when nothing was written.
+    bool MendLevelSave(int slot);
     // A game in play that "Continue" can resume: one is saved, and it was
     // read whole, every file of its set (a refused, damaged or incomplete
     // one starts its level again from the level's own save).
@@ -274,12 +280,13 @@ private:
     // restored to what it earned); the level field and the island loaded,
     // and what reading them found.
     void SettleSetParts(int slot);
-    bool ApplySetDecision(int slot, const save_set::cSetDecision& set);
+    bool ApplySetDecision(int slot, save_set::cSetDecision set);
     bool ReadSaveRecord(int slot, const save_set::cSetDecision& set);
     void LoadSetParts(int slot, bool recordLost);
     // A numbered save damaged or lost is put back from its second copy
-    // (save_set::PutBackNewestCopy), once a run.
-    void PutBackNewestSave(int slot);
+    // (save_set::PutBackNewestCopy), once a run: true when it was. One that
+    // cannot be done leaves the load decided as without the copy.
+    bool PutBackNewestSave(int slot);
     // The island of the save RestoreEarned chose (-2: a fresh island), read
     // as that save's own.
     void LoadIslandOfSave(cIsland* island, int from);
@@ -369,6 +376,7 @@ private:
         // told once its notice is (save_set::NoteTold).
         std::vector<uint32_t> toldKeys;
         bool restored = false;      // a level's save put back from its second copy
+        bool putBackDue = false;    // one that could not be put back this run: left for a later start
     };
     mutable std::map<int32_t, cSlotFound> m_Found;
     const cSlotFound& Found(int slot) const;

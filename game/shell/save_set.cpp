@@ -510,6 +510,15 @@ bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sende
         return false;
     const vek::filename own = SlotFolder(profile, slot);
     if (!PutsBackFromCopy(LookAtSet(own), LookAtSet(copy))) return false;
+    // A file (or a link) where the level's folder goes would stop every
+    // put-back, and the level would start with less than it holds: it goes
+    // aside, where the player can still find it.
+    const vek::filename entry = vek::AppendPath(profile, std::to_string(slot));
+    const std::string entryNative = fs::ToNativePath(entry.path);
+    if ((fs::IsSymlink(entryNative) || fs::PathExists(entryNative)) && !fs::IsFolder(entryNative)) {
+        if (!MoveAsideAsBad(entry, sender)) return false;
+        vek::LogWarning(sender, "%s is not a folder; it is kept as .bad and the level's save is put back\n", entry.path);
+    }
     vek::cFileSystem files;
     if (!files.IsFolder(own) && !files.CreateFolder(own)) return false;
     for (const char* name : kSetNames) {
@@ -954,6 +963,7 @@ cFileLook LookAtFile(const vek::filename& file, bool linkToNothingIsMissing = fa
     std::vector<uint8_t> bytes;
     if (error || length < kMarkBytes || length > vek::cDataManager::kMaxWholeFile || !ReadBytes(native, &bytes))
         return look;
+    look.bytes = Checksum(bytes.data(), bytes.size());
     vek::cBitStream stream;
     stream.SetData(std::move(bytes));
     look.mark = TakeMark(stream, &look.stamp, &look.version);
@@ -1351,7 +1361,18 @@ cFolderDecision DecideFolder(const cFolderLook& look)
             f.saveWhole = SaveReadsWhole(look.newest, checked);
             set.state = f.state;
             set.facts = FactsOf(look.newest, slot, checked, continueLevel);
-            if (s.IsThere()) set.files = KeepSet(slot);
+            // The files it replaces are kept; one that holds the copy's
+            // very bytes loses nothing, and is left as it is.
+            for (const cFileAction& keep : KeepSet(slot)) {
+                const std::string name = keep.name.substr(keep.name.find('/') + 1);
+                const cFileLook& own = name == "save.dat" ? s.save : name == "level.dat" ? s.level : s.island;
+                const cFileLook& copy = name == "save.dat"    ? look.newest.save
+                                        : name == "level.dat" ? look.newest.level
+                                                              : look.newest.island;
+                const bool same = own.entry == eEntry::e_file && copy.entry == eEntry::e_file && own.bytes != 0 &&
+                                  own.bytes == copy.bytes;
+                if (own.IsThere() && !same) set.files.push_back(keep);
+            }
             continue;
         }
         f = FindSet(s, slot, checked, playStamp, continueLevel, progressLevel);

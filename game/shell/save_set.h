@@ -145,7 +145,8 @@ bool RenewNewestCopy(const vek::filename& profile, int slot, const char* sender)
 // up. False, with a warning, when it could not be written.
 bool KeepNewestCopy(const vek::filename& profile, int slot, const char* sender);
 // The slot's set put back from its copy, the files it replaces kept as
-// ".bad": true when it was.
+// ".bad": true when it was. Something at the slot folder's name that is no
+// folder (a file, a link) is set aside as ".bad" first.
 bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sender);
 
 // ---- which missing save is a loss ----
@@ -357,6 +358,7 @@ struct cFileLook {
     uint32_t stamp = 0;    // the mark's (0 without one)
     float version = 0.0f;  // the mark's layout (0 without one)
     bool whole = false;    // its reader took every value, in range (never for a damaged mark)
+    uint32_t bytes = 0;    // a key of its bytes (their CRC-32; 0 when none were read)
     bool IsThere() const { return entry != eEntry::e_missing; }
 };
 // "player.dat" or its copy, and what the rules need of what it holds.

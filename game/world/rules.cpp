@@ -584,7 +584,7 @@ bool cGarden::StartLevel(int level)
     // A level's own save found damaged or lost is written again from what
     // it was restored to: the loss is told once, and the level's next start
     // reads a whole save.
-    if (level >= 0 && player->IsSetDamaged(level)) player->SaveGame(level);
+    if (level >= 0) player->MendLevelSave(level);
     // Lines still shown from the last run (a restart, or a game continued
     // after leaving one) would never come free for this run's tasks, and
     // the level could not be won.

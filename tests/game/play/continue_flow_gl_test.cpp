@@ -1614,6 +1614,49 @@ TEST_F(ContinueLevel, ALevelWhoseOwnSaveIsGoneIsToldOnceAsItStartsFromTheMap)
     EXPECT_FALSE(Shown("messagebox")) << Text("messagebox", "text");
     EXPECT_EQ(Kept().islandMoney, m_Left.islandMoney) << Kept().Text();
     Stop();
+
+    // Without its second copy the level is told as lost, and its start
+    // writes its save again before the box shows: the disk a kill leaves
+    // right after that write still tells the loss at the next start, once.
+    fs::remove_all(work + "/" + save_set::kNewestCopy);
+    PutBack(work);
+    const auto toTheMap = [&] {
+        StartToMainMenu();
+        ASSERT_TRUE(Press("main", "btStart"));
+        if (Shown("messagebox")) {
+            ASSERT_TRUE(ClickControl("messagebox", "cancel"));
+        }
+        Run(60);
+        if (Shown("hint")) Press("hint", "close");
+    };
+    ASSERT_NO_FATAL_FAILURE(toTheMap());
+    const std::string beforeTheBox = m_strDir + "/before_the_box";
+    bool copied = false;
+    vek::platform::SetReplaceHook([&](const std::string& temporary) {
+        if (copied || temporary.find("/1/save.dat.tmp") == std::string::npos) return true;
+        copied = true;
+        fs::copy(ProfileFolder(), beforeTheBox, fs::copy_options::recursive);
+        fs::remove(beforeTheBox + "/1/" + fs::path(temporary).filename().string());
+        fs::copy_file(temporary, beforeTheBox + "/1/save.dat", fs::copy_options::overwrite_existing);
+        return true;
+    });
+    StartLevelFromTheMap(1);
+    vek::platform::SetReplaceHook(nullptr);
+    ASSERT_TRUE(copied) << "the level's save written again";
+    Stop();
+    PutBack(beforeTheBox);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_NO_FATAL_FAILURE(toTheMap());
+        StartLevelFromTheMap(1);
+        Run(20);
+        ASSERT_EQ(Shown("messagebox"), start == 0);
+        if (start == 0) {
+            const std::string& told = GetLocaleGD().ErrorGameMissing;
+            EXPECT_EQ(Text("messagebox", "text").compare(0, told.size(), told), 0) << Text("messagebox", "text");
+        }
+        Stop();
+    }
 }
 
 // Levels 0 to 4 won and their buildings bought, upgrade 2 bought before
@@ -1659,8 +1702,10 @@ TEST_F(ContinueLevel, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelA
     // One whose second copy's save.dat is a folder: two starts and exits
     // set it aside and write the copy again.
     const std::string noFile = "5/save.dat, after two starts with the second copy's save.dat a folder";
-    for (const std::string& lost :
-         {std::string("5/island.dat"), std::string("5"), std::string("5/save.dat"), flipped, uncopied, noFile}) {
+    // A file where the level's folder goes: set aside, and the save put back.
+    const std::string fileInTheWay = "5, a file in its place";
+    for (const std::string& lost : {std::string("5/island.dat"), std::string("5"), std::string("5/save.dat"), flipped,
+                                    uncopied, noFile, fileInTheWay}) {
         SCOPED_TRACE(lost);
         PutBack(moment);
         if (lost == uncopied) {
@@ -1678,6 +1723,9 @@ TEST_F(ContinueLevel, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelA
             }
             EXPECT_TRUE(fs::is_directory(copy + ".bad/kept"));
             fs::remove(ProfileFolder() + "/5/save.dat");
+        } else if (lost == fileInTheWay) {
+            fs::remove_all(ProfileFolder() + "/5");
+            ASSERT_TRUE(vektest::WriteFile(ProfileFolder() + "/5", "x"));
         } else if (lost == flipped) {
             const std::string save = ProfileFolder() + "/5/save.dat";
             std::string bytes = vektest::ReadFile(save);
@@ -1711,6 +1759,9 @@ TEST_F(ContinueLevel, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelA
             EXPECT_EQ(Kept().buildings, newest.buildings) << Kept().Text();
             Stop();
         }
+        // A file that held the copy's very bytes lost nothing: none is kept.
+        EXPECT_FALSE(fs::exists(ProfileFolder() + "/5/level.dat.bad"));
+        EXPECT_FALSE(fs::exists(ProfileFolder() + "/5/island.dat.bad"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -1511,40 +1512,116 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
         EXPECT_EQ(copies, std::vector<std::string>{"10"});
         EXPECT_TRUE(save_set::LookAtSet(vek::filename(Path("r/newest/10/"))).whole);
     }
-    // An earlier level's save, or its folder, lost has no second copy: told
-    // as lost (nothing of it is kept), with the funds of the next save.
-    for (const char* lost : {"r/3/save.dat", "r/3"}) {
-        SCOPED_TRACE(lost);
+    const auto flip = [&](const std::string& rel) {
+        Bytes bytes = Read(rel);
+        bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 4);
+        ASSERT_TRUE(vektest::WriteFile(Path(rel), bytes));
+    };
+    // A level's own save lost or damaged with no second copy to put back:
+    // told (a lost one as lost, nothing of it kept), with the funds of the
+    // save that restores it. The level's start writes the save again before
+    // the box shows: a program ended in between still tells it at the next
+    // start, and once seen no start does.
+    struct cLoss {
+        const char* what;
+        int level;
+        std::function<void()> make;
+        save_set::eSetState state;
+        int restoreFrom;
+        int32_t funds;
+        cPlayer::eLoadNotice told;
+    };
+    const cLoss losses[] = {
+        {"a lost save", 3, [&] { fs::remove(Path("r/3/save.dat")); }, save_set::eSetState::e_missing, 4, 160,
+         cPlayer::e_noticeMissing},
+        {"a lost folder", 3, [&] { fs::remove_all(Path("r/3")); }, save_set::eSetState::e_missing, 4, 160,
+         cPlayer::e_noticeMissing},
+        {"a flipped bit", 3, [&] { flip("r/3/save.dat"); }, save_set::eSetState::e_damaged, 4, 160,
+         cPlayer::e_noticeDamaged},
+        {"a lost save whose second copy is damaged", 10,
+         [&] {
+             fs::remove(Path("r/10/save.dat"));
+             flip("r/newest/10/save.dat");
+         },
+         save_set::eSetState::e_missing, 9, 360, cPlayer::e_noticeMissing},
+    };
+    for (const cLoss& loss : losses) {
+        SCOPED_TRACE(loss.what);
         fs::remove_all(Path("r"));
         fs::copy(moment, Path("r"), fs::copy_options::recursive);
-        fs::remove_all(Path(lost));
+        loss.make();
         const save_set::cFolderDecision decided = save_set::DecideFolder(cPlayer("r").LookAtFolder(false));
-        EXPECT_EQ(decided.saves.at(3).state, save_set::eSetState::e_missing);
-        EXPECT_EQ(decided.saves.at(3).restoreFrom, 4);
-        cPlayer p("r");
-        ASSERT_TRUE(p.LoadPlayer());
-        ASSERT_TRUE(p.Activate());
-        ASSERT_TRUE(p.LoadGame(3));
-        EXPECT_EQ(p.m_iIslandMoney, 160);
-        EXPECT_EQ(Tell(p, 3), cPlayer::e_noticeMissing);
+        EXPECT_EQ(decided.saves.at(loss.level).state, loss.state);
+        EXPECT_EQ(decided.saves.at(loss.level).restoreFrom, loss.restoreFrom);
+        for (int start = 0; start < 3; ++start) {
+            cPlayer p("r");
+            ASSERT_TRUE(p.LoadPlayer());
+            ASSERT_TRUE(p.Activate());
+            ASSERT_TRUE(p.LoadGame(loss.level));
+            EXPECT_EQ(p.m_iIslandMoney, loss.funds) << "start " << start;
+            if (start == 0) {
+                // Given, the save written again, and the program ended.
+                EXPECT_EQ(p.TakeLoadNotice(loss.level), loss.told);
+                EXPECT_TRUE(p.MendLevelSave(loss.level));
+            } else {
+                EXPECT_EQ(Tell(p, loss.level), start == 1 ? loss.told : cPlayer::e_noticeNone) << "start " << start;
+            }
+        }
     }
-    // A put-back that cannot be done (a file where the level's folder
-    // goes) is never told as done, at any start.
+    // A put-back that cannot be done never starts the level with nothing,
+    // silently. A file where the level's folder goes is set aside and the
+    // save put back. A write refused once (as a full disk refuses it): the
+    // level starts as without the copy (the next save's funds, told as
+    // lost), and the copy stays for the next start to put back.
     {
         fs::remove_all(Path("r"));
         fs::copy(moment, Path("r"), fs::copy_options::recursive);
         fs::remove_all(Path("r/10"));
         ASSERT_TRUE(vektest::WriteFile(Path("r/10"), Bytes{'x'}));
-        for (int start = 0; start < 3; ++start) {
+        for (int start = 0; start < 2; ++start) {
             cPlayer p("r");
             ASSERT_TRUE(p.LoadPlayer());
             ASSERT_TRUE(p.Activate());
             ASSERT_TRUE(p.LoadGame(10));
-            EXPECT_NE(Tell(p, 10), cPlayer::e_noticeRestored) << "start " << start;
+            EXPECT_EQ(p.m_iIslandMoney, 915) << "start " << start;
+            EXPECT_EQ(p.m_Upgrades.GetLevel(2), 1) << "start " << start;
+            EXPECT_EQ(Tell(p, 10), start == 0 ? cPlayer::e_noticeRestored : cPlayer::e_noticeNone) << "start " << start;
+            p.MendLevelSave(10);
         }
+        EXPECT_EQ(Read("r/10.bad"), Bytes{'x'});
+    }
+    {
         fs::remove_all(Path("r"));
         fs::copy(moment, Path("r"), fs::copy_options::recursive);
+        fs::remove(Path("r/10/save.dat"));
+        const Bytes copy = Read("r/newest/10/save.dat");
+        for (int start = 0; start < 3; ++start) {
+            bool refused = false;
+            if (start == 0)
+                vek::platform::SetReplaceHook([&](const std::string& temporary) {
+                    if (refused || temporary.find("/r/10/") == std::string::npos) return true;
+                    refused = true;
+                    errno = ENOSPC;
+                    return false;
+                });
+            cPlayer p("r");
+            ASSERT_TRUE(p.LoadPlayer());
+            ASSERT_TRUE(p.Activate());
+            ASSERT_TRUE(p.LoadGame(10));
+            vek::platform::SetReplaceHook(nullptr);
+            EXPECT_EQ(refused, start == 0);
+            EXPECT_EQ(p.m_iIslandMoney, start == 0 ? 360 : 915) << "start " << start;
+            EXPECT_EQ(p.m_Upgrades.GetLevel(2), start == 0 ? 0 : 1) << "start " << start;
+            const cPlayer::eLoadNotice told = start == 0 ? cPlayer::e_noticeMissing
+                                              : start == 1 ? cPlayer::e_noticeRestored
+                                                           : cPlayer::e_noticeNone;
+            EXPECT_EQ(Tell(p, 10), told) << "start " << start;
+            p.MendLevelSave(10);
+            EXPECT_EQ(Read("r/newest/10/save.dat"), copy) << "start " << start;
+        }
     }
+    fs::remove_all(Path("r"));
+    fs::copy(moment, Path("r"), fs::copy_options::recursive);
     // A link in the second copy's place (to another profile's folder) is
     // never followed: it goes aside, and the other profile's saves stay.
     fs::remove_all(Path("r/newest"));

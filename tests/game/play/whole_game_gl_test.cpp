@@ -89,7 +89,22 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheProfileScreensToTheStatueAndQuits)
     const std::vector<std::string> allowed = vektest::ReadAllowLines(repo + "/tests/game/play/whole_game_allow.txt");
     ASSERT_FALSE(allowed.empty());
     cLevelBot bot(*this);
-    fnAfterFrame = [this] { WatchScreenHint(); };
+    // Known and mended apart: the gardener standing on a tool hides it,
+    // and the animal toolbar lies over the top row of the field.
+    m_vecSightAllowed = {
+        {"the weeding tool", "the gardener", "the gardener stands on the tool"},
+        {"the watering can", "the gardener", "the gardener stands on the tool"},
+        {"the basket", "the gardener", "the gardener stands on the tool"},
+        {"", "garden.animals", "animals on the top row walk under the animal toolbar"},
+        {"a goat", "the gardener", "an animal walks behind the gardener at rest"},
+        {"an ostrich", "the gardener", "an animal walks behind the gardener at rest"},
+        {"a peacock", "the gardener", "an animal walks behind the gardener at rest"},
+        {"the pump", "score.task3", "the fourth task line lies over the pump's top"},
+    };
+    fnAfterFrame = [this] {
+        WatchScreenHint();
+        WatchSight();
+    };
     StartOnPack();
     m_pGame->iDrawInterval = 60;
     ASSERT_TRUE(RunToMainMenu(3000));
@@ -160,6 +175,11 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheProfileScreensToTheStatueAndQuits)
     std::string covering;
     for (const std::string& step : m_vecCoveringSteps) covering += step + "\n";
     EXPECT_EQ(covering, "") << "neither a hint nor the gardener hides what a step points at";
+    EXPECT_EQ(SightFaults(), "") << "what a player must see and click on the field is neither hidden nor covered";
+    EXPECT_GT(m_iSightChecks, kLevels * 10) << "the field was looked at while it was played";
+    std::cout << "field checked " << m_iSightChecks << " times; allowances used:";
+    for (const std::string& a : m_setSightAllowancesUsed) std::cout << " [" << a << "]";
+    std::cout << "\n";
     std::string kinds;
     for (int kind : m_setHintKindsSeen) kinds += " " + std::to_string(kind);
     EXPECT_NE(kinds, "") << "screen hints were seen and checked";

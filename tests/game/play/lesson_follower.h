@@ -748,6 +748,22 @@ protected:
         std::string what, by, why;
     };
     std::vector<cSightAllowance> m_vecSightAllowed;
+    // Known and mended apart: the gardener standing on a tool hides it,
+    // the animal toolbar lies over the top row of the field, and the
+    // fourth task line over the pump's top.
+    static std::vector<cSightAllowance> KnownSightAllowances()
+    {
+        return {
+            {"the weeding tool", "the gardener", "the gardener stands on the tool"},
+            {"the watering can", "the gardener", "the gardener stands on the tool"},
+            {"the basket", "the gardener", "the gardener stands on the tool"},
+            {"", "garden.animals", "animals on the top row walk under the animal toolbar"},
+            {"a goat", "the gardener", "an animal walks behind the gardener at rest"},
+            {"an ostrich", "the gardener", "an animal walks behind the gardener at rest"},
+            {"a peacock", "the gardener", "an animal walks behind the gardener at rest"},
+            {"the pump", "score.task3", "the fourth task line lies over the pump's top"},
+        };
+    }
 
     // The name a player would give the object.
     static std::string ObjectSeen(const cObject* o)

@@ -89,18 +89,7 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheProfileScreensToTheStatueAndQuits)
     const std::vector<std::string> allowed = vektest::ReadAllowLines(repo + "/tests/game/play/whole_game_allow.txt");
     ASSERT_FALSE(allowed.empty());
     cLevelBot bot(*this);
-    // Known and mended apart: the gardener standing on a tool hides it,
-    // and the animal toolbar lies over the top row of the field.
-    m_vecSightAllowed = {
-        {"the weeding tool", "the gardener", "the gardener stands on the tool"},
-        {"the watering can", "the gardener", "the gardener stands on the tool"},
-        {"the basket", "the gardener", "the gardener stands on the tool"},
-        {"", "garden.animals", "animals on the top row walk under the animal toolbar"},
-        {"a goat", "the gardener", "an animal walks behind the gardener at rest"},
-        {"an ostrich", "the gardener", "an animal walks behind the gardener at rest"},
-        {"a peacock", "the gardener", "an animal walks behind the gardener at rest"},
-        {"the pump", "score.task3", "the fourth task line lies over the pump's top"},
-    };
+    m_vecSightAllowed = KnownSightAllowances();
     fnAfterFrame = [this] {
         WatchScreenHint();
         WatchSight();

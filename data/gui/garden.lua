@@ -30,9 +30,14 @@ function FillWindow(w)
   toolbar(w, "animals", 380, 692, 4)
 
   -- The factory panels: a button as their face, what goes in, its count,
-  -- the arrow, what comes out and the progress of the work.
+  -- the arrow, what comes out and the progress of the work. They stand
+  -- in the strip left of the field, two above the parked car (y 319 to
+  -- 418) and one below it, so that the car stays in sight and can be
+  -- clicked; a working panel's pulse grows it by 7 at each end, still
+  -- clear of the car, the money panel and the seed toolbar.
+  local panelY = { [0] = 560, 430, 190 }
   for i = 0, 2 do
-    local y = 500 - 130 * i
+    local y = panelY[i]
     gui.Button(w, "but_" .. i, 4, y, 122, 112, nil, "button_wide")
     gui.Control(cImageCtrl, w, "img0_" .. i, 12, y + 56, 40, 40)
     gui.Label(w, "lb0_" .. i, 12, y + 36, 40, 20, gui.font.small, "", cAlign.Center + cAlign.Middle)

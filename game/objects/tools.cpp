@@ -48,13 +48,14 @@ void cTool::DrawIconRow(vek::cQuadBatch& batch, const cSprite& icon, const vek::
                         Frame frame)
 {
     if (icon.iTexture == 0 || count <= 0) return;
-    const float iw = icon.fWidth;
+    const float iw = icon.fWidth * kIconScale;
+    const float ih = icon.fHeight * kIconScale;
     const float row = (static_cast<float>(count - 1) * 0.5f + 1.0f) * iw;
     const float start = r.x + (r.w - row) / 2.0f;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t f = std::clamp(frame(i), 0, std::max(icon.iFrameCount - 1, 0));
         batch.AddQuad(static_cast<uint32_t>(icon.iTexture),
-                      vek::rectf(start + static_cast<float>(i) * iw * 0.5f, y, iw, icon.fHeight), vek::kOpaqueWhite,
+                      vek::rectf(start + static_cast<float>(i) * iw * 0.5f, y, iw, ih), vek::kOpaqueWhite,
                       icon.pFrames[f]);
     }
 }
@@ -128,7 +129,7 @@ void cToolWater::DrawTo(vek::cQuadBatch& batch)
     cTool::DrawTo(batch);
     const vek::rectf r = GetRect();
     const int32_t water = std::min(m_iWater, m_iCapacity);
-    DrawIconRow(batch, m_Icon, r, water, m_bInUse ? r.y - 14.0f : r.y - 7.0f, [](int32_t) { return 0; });
+    DrawIconRow(batch, m_Icon, r, water, m_bInUse ? r.y - 14.0f : RowAbove(r), [](int32_t) { return 0; });
 }
 
 // ---- cToolWeed ----
@@ -207,6 +208,6 @@ void cToolBin::DrawTo(vek::cQuadBatch& batch)
     cTool::DrawTo(batch);
     const vek::rectf r = GetRect();
     const int32_t count = GetCount();
-    DrawIconRow(batch, m_Icon, r, std::min(GetCapacity(), 16), m_bInUse ? r.y - 9.0f : r.y - 4.0f,
+    DrawIconRow(batch, m_Icon, r, std::min(GetCapacity(), 16), m_bInUse ? r.y - 9.0f : RowAbove(r),
                 [count](int32_t i) { return i < count ? 1 : 0; });
 }

@@ -27,8 +27,14 @@ public:
     virtual bool IsInUse() const { return m_bInUse; }
 
 protected:
-    // A row of `count` icons of width iw overlapping by half, centred over
-    // the rectangle, bottom at y; frame(i) picks each icon's frame.
+    // A row of `count` icons at half their size overlapping by half,
+    // centred over the rectangle, bottom at y; frame(i) picks each icon's
+    // frame. Small, so that the row reads as what the tool holds and
+    // leaves the tool and its neighbours' cells in sight.
+    static constexpr float kIconScale = 0.5f;
+    // The row's bottom for a tool lying on the field: just above its
+    // picture, which the row must not hide.
+    static float RowAbove(const vek::rectf& r) { return r.y + r.h + 2.0f; }
     template <class Frame>
     static void DrawIconRow(vek::cQuadBatch& batch, const cSprite& icon, const vek::rectf& r, int32_t count, float y,
                             Frame frame);

@@ -198,7 +198,7 @@ namespace {
 
 class ToolDrawing : public gardentest::GardenWorld {};
 
-TEST_F(ToolDrawing, IndicatorsRowUpOverTheToolAndFollowItWhenCarried)
+TEST_F(ToolDrawing, IndicatorsRowUpAboveTheToolAndFollowItWhenCarried)
 {
     GetProfileHost().iRuleCounter = 1;
     LoadField();
@@ -208,13 +208,14 @@ TEST_F(ToolDrawing, IndicatorsRowUpOverTheToolAndFollowItWhenCarried)
     vek::cQuadBatch batch;
     can->DrawTo(batch);
     ASSERT_EQ(gardentest::QuadCount(batch), 4u);
-    // Icons 16 wide overlapping by half: a row of 32 centred over the can,
-    // bottom 7 below the can's rectangle.
+    // Icons of 16 drawn 8 wide, overlapping by half: a row of 16 centred
+    // over the can and wholly above its picture, which stays in sight.
     const vek::rectf r = can->GetRect();
     for (size_t i = 0; i < 3; ++i) {
         const vek::rectf icon = gardentest::QuadRect(batch, 1 + i);
-        EXPECT_FLOAT_EQ(icon.x, r.x + (r.w - 32.0f) / 2.0f + 8.0f * static_cast<float>(i));
-        EXPECT_FLOAT_EQ(icon.y, r.y - 7.0f);
+        EXPECT_FLOAT_EQ(icon.x, r.x + (r.w - 16.0f) / 2.0f + 4.0f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(icon.w, 8.0f);
+        EXPECT_GT(icon.y, r.y + r.h) << "drop " << i << " lies over the can";
     }
     ASSERT_TRUE(p.Gardener()->TakeTool(can->GetId()));
     vek::cQuadBatch carried;
@@ -228,6 +229,9 @@ TEST_F(ToolDrawing, IndicatorsRowUpOverTheToolAndFollowItWhenCarried)
     vek::cQuadBatch slots;
     basket->DrawTo(slots);
     ASSERT_EQ(gardentest::QuadCount(slots), 4u);
+    const vek::rectf b = basket->GetRect();
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_GT(gardentest::QuadRect(slots, i).y, b.y + b.h) << "slot " << i << " lies over the basket";
     const vek::cVertex2D* v = slots.GetVertices();
     // Frame 1 (filled) of the two-frame icon sits right of frame 0.
     EXPECT_GT(v[6].u, v[12].u);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,9 +22,13 @@
 #include "engine/gui/window.h"
 #include "game/objects/plant.h"
 #include "game/objects/stations.h"
+#include "game/objects/tools.h"
 #include "game/play/level_bot.h"
+#include "game/play/sight.h"
+#include "game/screens/garden_screen.h"
 #include "game/screens/controls.h"
 #include "game/shell/garden.h"
+#include "game/world/effects.h"
 #include "game/world/island.h"
 #include "game/world/level_task.h"
 #include "game/world/training.h"
@@ -734,6 +739,271 @@ protected:
         if (const std::string lines = HiddenTaskLines(target); !lines.empty())
             m_vecCoveringSteps.push_back("screen hint " + std::to_string(kind) + lines);
     }
+
+    // ---- what a player must see ----
+
+    // An allowance of the sight watch: a thing (part of its name) that
+    // something (part of its name) may hide, and why.
+    struct cSightAllowance {
+        std::string what, by, why;
+    };
+    std::vector<cSightAllowance> m_vecSightAllowed;
+    // Known and mended apart: the gardener standing on a tool hides it,
+    // the animal toolbar lies over the top row of the field, and the
+    // fourth task line over the pump's top.
+    static std::vector<cSightAllowance> KnownSightAllowances()
+    {
+        return {
+            {"the weeding tool", "the gardener", "the gardener stands on the tool"},
+            {"the watering can", "the gardener", "the gardener stands on the tool"},
+            {"the basket", "the gardener", "the gardener stands on the tool"},
+            {"", "garden.animals", "animals on the top row walk under the animal toolbar"},
+            {"a goat", "the gardener", "an animal walks behind the gardener at rest"},
+            {"an ostrich", "the gardener", "an animal walks behind the gardener at rest"},
+            {"a peacock", "the gardener", "an animal walks behind the gardener at rest"},
+            {"the pump", "score.task3", "the fourth task line lies over the pump's top"},
+        };
+    }
+
+    // The name a player would give the object.
+    static std::string ObjectSeen(const cObject* o)
+    {
+        if (o->IsType(OBJ_GARDENER)) return "the gardener";
+        if (o->IsType(OBJ_CAR)) return "the car";
+        if (o->IsType(OBJ_PUMP)) return "the pump";
+        if (o->IsType(OBJ_HIVE)) return "the hive";
+        if (o->IsType(OBJ_TOOL_WATER)) return "the watering can";
+        if (o->IsType(OBJ_TOOL_WEED)) return "the weeding tool";
+        if (o->IsType(OBJ_TOOL_BIN)) return "the basket";
+        if (o->IsType(OBJ_OSTRICH)) return "an ostrich";
+        if (o->IsType(OBJ_PEACOCK)) return "a peacock";
+        if (o->IsType(OBJ_GOAT)) return "a goat";
+        if (o->IsType(OBJ_EGG)) return "an egg";
+        if (o->IsType(OBJ_NIB)) return "a nib";
+        if (o->IsType(OBJ_PLANT)) return "a plant";
+        if (o->IsType(OBJ_HOLE)) return "a bed";
+        if (o->IsType(OBJ_BEE)) return "a bee";
+        if (o->IsType(OBJ_WORKSTATION)) return "the car's back";
+        return "an object";
+    }
+    // What a player must see and click on the field.
+    static bool MustSee(const cObject* o)
+    {
+        if (o->IsType(OBJ_TOOL)) return !static_cast<const cTool*>(o)->IsInUse();
+        return o->IsType(OBJ_CAR) || o->IsType(OBJ_PUMP) || o->IsType(OBJ_HIVE) || o->IsType(OBJ_ANIMAL) ||
+               o->IsType(OBJ_PRODUCT);
+    }
+
+    // While a level is played, at its start and every few seconds: the car,
+    // every tool lying on the field, the pump, every animal and product and
+    // every factory panel slid in shows at least three quarters of its
+    // picture under what is drawn after it (its own icons, the GUI, the
+    // gardener, popups; the hint is the lesson's own watch), and a click at
+    // its middle reaches it. Read from what the game draws: every object of
+    // the field, the field's popups and every control of the shown windows
+    // is drawn into the sprite batch in the order of a frame. A fault is
+    // noted once per level, thing and what hides it.
+    void WatchSight()
+    {
+        cLevel* field = cLevelBot::Field();
+        const cPlayer* player = cLevelBot::Player();
+        if (!field || !player || !g_pGarden || g_pGarden->GetFlowState() != cGarden::e_playLevel ||
+            Focus() != "garden" || !Shown("garden"))
+            return;
+        for (const char* screen : {"mission_start", "mission_goal", "mission_finish", "escape", "options",
+                                   "messagebox", "stat_garden", "stat_island", "up"})
+            if (Shown(screen)) return;
+        const bool fresh = field != m_pSightField || player->m_iLevel != m_iSightLevel;
+        if (!fresh && m_iFrames - m_iSightFrame < kSightEvery) return;
+        m_pSightField = field;
+        m_iSightLevel = player->m_iLevel;
+        m_iSightFrame = m_iFrames;
+        ++m_iSightChecks;
+        vek::cQuadBatch* batch = m_pGame->pBatch;
+        if (!batch) return;
+
+        // The frame, owner by owner, in the order it is drawn.
+        std::vector<cDrawnTriangle> drawn;
+        std::vector<const void*> order;
+        std::map<const void*, std::string> names;
+        const auto take = [&](const void* owner, const std::string& name, const std::function<void()>& draw) {
+            batch->uRunCount = 0;
+            draw();
+            TakeTriangles(*batch, owner, drawn);
+            order.push_back(owner);
+            names[owner] = name;
+        };
+        for (cObject* o : field->GetDrawList()) take(o, ObjectSeen(o), [o] { o->Draw(); });
+        // Popups are drawn text by text here: their own drawing sends the
+        // batch to the device at once.
+        const auto popupsDraw = [&](const cTextPopups* popups) {
+            return [popups, batch] {
+                for (const cTextPopups::cEntry& e : popups->GetEntries())
+                    batch->AddText(popups->GetFontId(), e.uColor, e.strText, vek::vec2(e.x, e.y));
+            };
+        };
+        if (const cTextPopups* popups = field->GetPopups()) take(popups, "a popup", popupsDraw(popups));
+        std::vector<vek::cWindow*> windows;
+        for (unsigned index : Gui()->GetShownWindows()) {
+            vek::cWindow* w = Gui()->GetWindow(index);
+            const std::string name = w ? w->GetName().c_str() : "";
+            if (!w || name == "hint" || name == "hint_mp") continue;
+            windows.push_back(w);
+            for (unsigned i = 1; i < w->GetControlCount(); ++i)
+                if (vek::cCtrl* c = w->GetControl(i); c && c->GetState(vek::cCtrl::e_Visibility))
+                    take(c, name + "." + c->GetName().c_str(), [c] { c->Draw(); });
+            if (name == "score" && g_pGarden->m_pTextPopups)
+                take(g_pGarden->m_pTextPopups, "a money popup", popupsDraw(g_pGarden->m_pTextPopups));
+        }
+        batch->uRunCount = 0;
+        std::map<const void*, size_t> rank;
+        for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
+        const cSprite& mark = field->GetTargetSprite();
+        const uint32_t icons = static_cast<uint32_t>(mark.iTexture);
+        // The marks of clicks the gardener has still to get to: the
+        // player's own, gone once he is there.
+        const auto isMark = [&](const cDrawnTriangle& t) {
+            if (t.texture != icons || !mark.pFrames) return false;
+            for (int f = 0; f < mark.iFrameCount; ++f) {
+                const vek::rectf& uv = mark.pFrames[f];
+                bool inside = true;
+                for (const vek::cVertex2D& v : t.v)
+                    inside = inside && v.u >= std::min(uv.x, uv.x + uv.w) - 1e-4f &&
+                             v.u <= std::max(uv.x, uv.x + uv.w) + 1e-4f && v.v >= std::min(uv.y, uv.y + uv.h) - 1e-4f &&
+                             v.v <= std::max(uv.y, uv.y + uv.h) + 1e-4f;
+                if (inside) return true;
+            }
+            return false;
+        };
+        // What may hide a thing of the field: the GUI, popups and the
+        // gardener while he stands idle (at work he stands where his work
+        // is). Things of the field hide each other by their depth as they
+        // move about; that is not counted.
+        const cObject* gardener = field->HasObject(field->m_uGardenerId) ? field->GetObject(field->m_uGardenerId) : nullptr;
+        const bool idle = gardener && static_cast<const cGardener*>(gardener)->GetState() == cGardener::e_gsIdle &&
+                          static_cast<const cGardener*>(gardener)->GetJobs().empty();
+        std::set<const void*> fieldOwners;
+        for (const cObject* o : field->GetDrawList())
+            if (o != gardener || !idle) fieldOwners.insert(o);
+
+        // The shown control on top at a GUI point (the hint's aside).
+        const auto controlAt = [&](float x, float y) -> const vek::cCtrl* {
+            for (auto w = windows.rbegin(); w != windows.rend(); ++w)
+                for (unsigned i = (*w)->GetControlCount(); i-- > 1;) {
+                    const vek::cCtrl* c = (*w)->GetControl(i);
+                    if (c && c->GetState(vek::cCtrl::e_Visibility) && !c->GetState(vek::cCtrl::e_Ignorable) &&
+                        c->HitTest(x, y))
+                        return c;
+                }
+            return nullptr;
+        };
+        const auto note = [&](const std::string& what, const std::string& by, const std::string& text) {
+            for (const cSightAllowance& a : m_vecSightAllowed)
+                if (what.find(a.what) != std::string::npos && by.find(a.by) != std::string::npos) {
+                    m_setSightAllowancesUsed.insert(a.what + " / " + a.by);
+                    return;
+                }
+            const std::string key = std::to_string(m_iSightLevel) + " " + what + " " + by;
+            if (m_setSightKeys.insert(key).second)
+                m_vecSightFaults.push_back("level " + std::to_string(m_iSightLevel) + ": " + what + " " + text);
+        };
+        // The part of the thing hidden, and by whom.
+        const auto judge = [&](const std::string& what, const vek::rectf& area,
+                               const std::vector<const cDrawnTriangle*>& picture,
+                               const std::vector<const cDrawnTriangle*>& over) {
+            if (picture.empty() || area.w <= 0.0f || area.h <= 0.0f) return;
+            const float hidden = HiddenPart(area, picture, over);
+            if (hidden <= 0.25f) return;
+            // Each owner over it on its own, the largest named.
+            std::map<const void*, std::vector<const cDrawnTriangle*>> by;
+            for (const cDrawnTriangle* t : over) by[t->owner].push_back(t);
+            std::string who;
+            float most = 0.0f;
+            for (const auto& [owner, triangles] : by) {
+                const float part = HiddenPart(area, picture, triangles, 8);
+                if (part > most) {
+                    most = part;
+                    who = names[owner];
+                }
+            }
+            note(what, who, std::to_string(static_cast<int>(hidden * 100.0f)) + "% hidden, most by " + who);
+        };
+        const auto clip = [](vek::rectf r) {
+            if (r.w < 0.0f) r = vek::rectf(r.x + r.w, r.y, -r.w, r.h);
+            if (r.h < 0.0f) r = vek::rectf(r.x, r.y + r.h, r.w, -r.h);
+            const float x0 = std::max(r.x, 0.0f), y0 = std::max(r.y, 0.0f);
+            const float x1 = std::min(r.x + r.w, 1024.0f), y1 = std::min(r.y + r.h, 768.0f);
+            return x1 > x0 && y1 > y0 ? vek::rectf(x0, y0, x1 - x0, y1 - y0) : vek::rectf(0.0f, 0.0f, 0.0f, 0.0f);
+        };
+
+        for (cObject* o : field->GetDrawList()) {
+            if (!MustSee(o)) continue;
+            const vek::rectf area = clip(o->GetRect());
+            if (area.w <= 0.0f) continue;
+            const std::string what = ObjectSeen(o);
+            // Its picture, and its own icons drawn after it.
+            std::vector<const cDrawnTriangle*> picture, over;
+            bool pictured = false;
+            std::vector<const cDrawnTriangle*> others;
+            for (const cDrawnTriangle& t : drawn) {
+                if (t.owner == o) {
+                    if (isMark(t)) continue;
+                    const bool icon = pictured && t.texture == icons;
+                    pictured = pictured || t.texture != icons;
+                    (icon ? over : picture).push_back(&t);
+                } else if (rank[t.owner] > rank[o] && !fieldOwners.count(t.owner)) {
+                    others.push_back(&t);
+                }
+            }
+            // With a picture wholly of icons, all of them are the picture.
+            if (!pictured) {
+                picture.insert(picture.end(), over.begin(), over.end());
+                over.clear();
+            }
+            over.insert(over.end(), others.begin(), others.end());
+            judge(what, area, picture, over);
+            // Animals take no clicks themselves (a click goes to the cell
+            // under them): for them only the GUI must leave the middle free.
+            const float mx = area.x + area.w / 2.0f, my = area.y + area.h / 2.0f;
+            if (const vek::cCtrl* c = controlAt(mx, my))
+                note(what, names[c], "has its middle under " + names[c]);
+            else if (const cObject* picked = field->PickObject(vek::vec2(mx, my));
+                     picked != o && !o->IsType(OBJ_ANIMAL))
+                note(what, picked ? ObjectSeen(picked) : "nothing",
+                     "is not picked at its middle: " + (picked ? ObjectSeen(picked) : std::string("nothing")) +
+                         " is");
+        }
+        for (cFactoryControl* panel : GetFactoryPanels()) {
+            if (!panel || !panel->pButton || panel->GetSlideState() != cFactoryControl::e_slideShown) continue;
+            const std::set<const void*> own = {panel->pButton, panel->pArrow,  panel->pInput,        panel->pCount,
+                                               panel->pOutput, panel->pProgress, panel->pProgressBack};
+            const vek::rectf area = clip(panel->pButton->GetRect());
+            const std::string what = "the factory panel " + std::string(panel->pButton->GetName().c_str());
+            std::vector<const cDrawnTriangle*> picture, over;
+            for (const cDrawnTriangle& t : drawn) {
+                if (t.owner == panel->pButton) picture.push_back(&t);
+                else if (!own.count(t.owner) && rank[t.owner] > rank[panel->pButton]) over.push_back(&t);
+            }
+            judge(what, area, picture, over);
+            const vek::cCtrl* c = controlAt(area.x + area.w / 2.0f, area.y + area.h / 2.0f);
+            if (!own.count(c)) note(what, c ? names[c] : "nothing", "has its middle under " + (c ? names[c] : "nothing"));
+        }
+    }
+    // What the sight watch found, one a line, and how often it looked.
+    std::string SightFaults() const
+    {
+        std::string out;
+        for (const std::string& fault : m_vecSightFaults) out += fault + "\n";
+        return out;
+    }
+    static constexpr int kSightEvery = 90;
+    const cLevel* m_pSightField = nullptr;
+    int m_iSightLevel = -1;
+    int m_iSightFrame = 0;
+    int m_iSightChecks = 0;
+    std::vector<std::string> m_vecSightFaults;
+    std::set<std::string> m_setSightKeys;
+    std::set<std::string> m_setSightAllowancesUsed;
 
     // What the player faces, for failure messages.
     std::string Situation() const

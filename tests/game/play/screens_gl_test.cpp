@@ -170,6 +170,7 @@ protected:
     void Watch()
     {
         if (fnEachFrame) fnEachFrame();
+        WatchSight();
         if (m_bWatching) return;
         for (const std::string& name : GameWindows()) {
             // The comics screen is taken with its first page come in.
@@ -346,6 +347,7 @@ protected:
 TEST_F(Screens, EveryWindowIsPhotographedWithoutPlaceholdersOrOverflowingText)
 {
     cLevelBot bot(*this);
+    m_vecSightAllowed = KnownSightAllowances();
     StartOnPack();
     m_pGame->iDrawInterval = 60;
     fnAfterFrame = [this] { Watch(); };
@@ -522,6 +524,10 @@ TEST_F(Screens, EveryWindowIsPhotographedWithoutPlaceholdersOrOverflowingText)
     TakeComicPage("comics02");
     fnAfterFrame = nullptr;
 
+    // The first level and the later one with its factory panel: what a
+    // player must see on the field is neither hidden nor covered.
+    EXPECT_EQ(SightFaults(), "");
+    EXPECT_GT(m_iSightChecks, 10);
     WriteContactSheet();
     std::string missing;
     for (const std::string& name : GameWindows())

@@ -89,7 +89,11 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheProfileScreensToTheStatueAndQuits)
     const std::vector<std::string> allowed = vektest::ReadAllowLines(repo + "/tests/game/play/whole_game_allow.txt");
     ASSERT_FALSE(allowed.empty());
     cLevelBot bot(*this);
-    fnAfterFrame = [this] { WatchScreenHint(); };
+    m_vecSightAllowed = KnownSightAllowances();
+    fnAfterFrame = [this] {
+        WatchScreenHint();
+        WatchSight();
+    };
     StartOnPack();
     m_pGame->iDrawInterval = 60;
     ASSERT_TRUE(RunToMainMenu(3000));
@@ -160,6 +164,11 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheProfileScreensToTheStatueAndQuits)
     std::string covering;
     for (const std::string& step : m_vecCoveringSteps) covering += step + "\n";
     EXPECT_EQ(covering, "") << "neither a hint nor the gardener hides what a step points at";
+    EXPECT_EQ(SightFaults(), "") << "what a player must see and click on the field is neither hidden nor covered";
+    EXPECT_GT(m_iSightChecks, kLevels * 10) << "the field was looked at while it was played";
+    std::cout << "field checked " << m_iSightChecks << " times; allowances used:";
+    for (const std::string& a : m_setSightAllowancesUsed) std::cout << " [" << a << "]";
+    std::cout << "\n";
     std::string kinds;
     for (int kind : m_setHintKindsSeen) kinds += " " + std::to_string(kind);
     EXPECT_NE(kinds, "") << "screen hints were seen and checked";

@@ -15,8 +15,11 @@ function FillWindow(w)
   gui.Ignorable(gui.Control(cClockCtrl, w, "clock", 908, 648, 96, 96))
   gui.Ignorable(gui.Control(cImageCtrl, w, "clock_medal", 876, 640, 40, 40))
 
+  -- Four lines fit between the medal above and the pump's rotor below
+  -- (the pump stands under them at the screen's right edge), so that a
+  -- fourth task never hides the pump.
   for i = 0, 3 do
-    local task = gui.Control(cTaskCtrl, w, "task" .. i, 874, 560 - 64 * i, 148, 56)
+    local task = gui.Control(cTaskCtrl, w, "task" .. i, 874, 592 - 52 * i, 148, 48)
     local a = gui.Area(gui.skin, "panel")
     if a then
       local u, v, uw, vh = gui.FrameUV(a)

@@ -761,7 +761,6 @@ protected:
             {"a goat", "the gardener", "an animal walks behind the gardener at rest"},
             {"an ostrich", "the gardener", "an animal walks behind the gardener at rest"},
             {"a peacock", "the gardener", "an animal walks behind the gardener at rest"},
-            {"the pump", "score.task3", "the fourth task line lies over the pump's top"},
         };
     }
 

@@ -165,6 +165,7 @@ class Textures(BrokenCopy):
         self.assertFault(r"images00\.tex: area plant00: the ripe frame changes 0\.000", faults)
         self.assertFault(r"images00\.tex: area plant00: 0\.000 of the ripe frame has colours the growing frames lack",
                          faults)
+        self.assertFault(r"images00\.tex: area plant00: 0\.000 of the ripe frame is in patches of colours", faults)
 
     def test_a_texture_that_is_not_a_power_of_two_is_caught(self):
         p = self.path("texture/icon_info.png")

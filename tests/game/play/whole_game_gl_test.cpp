@@ -89,7 +89,14 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheProfileScreensToTheStatueAndQuits)
     const std::vector<std::string> allowed = vektest::ReadAllowLines(repo + "/tests/game/play/whole_game_allow.txt");
     ASSERT_FALSE(allowed.empty());
     cLevelBot bot(*this);
-    fnAfterFrame = [this] { WatchScreenHint(); };
+    // The first popup seen over a task line or another popup.
+    std::string texts;
+    fnAfterFrame = [this, &texts] {
+        WatchScreenHint();
+        if (texts.empty() && cLevelBot::Player())
+            if (const std::string over = cLevelBot::TextOverText(); !over.empty())
+                texts = "level " + std::to_string(cLevelBot::Player()->m_iLevel) + " in " + Focus() + ": " + over;
+    };
     StartOnPack();
     m_pGame->iDrawInterval = 60;
     ASSERT_TRUE(RunToMainMenu(3000));
@@ -160,6 +167,7 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheProfileScreensToTheStatueAndQuits)
     std::string covering;
     for (const std::string& step : m_vecCoveringSteps) covering += step + "\n";
     EXPECT_EQ(covering, "") << "neither a hint nor the gardener hides what a step points at";
+    EXPECT_EQ(texts, "") << "the money popups leave the task lines and each other readable";
     std::string kinds;
     for (int kind : m_setHintKindsSeen) kinds += " " + std::to_string(kind);
     EXPECT_NE(kinds, "") << "screen hints were seen and checked";

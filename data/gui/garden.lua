@@ -1,6 +1,7 @@
--- The level's garden: the three toolbars below and above the field, and
+-- The level's garden: the three toolbars in a row below the field, and
 -- the three factory panels that slide in at the left. Nothing here takes
--- input inside the field (130, 130)-(870, 670); the garden is not modal.
+-- input inside the field (130, 130)-(870, 670), nor covers what stands on
+-- its top row and reaches above it; the garden is not modal.
 local STEP = 67 -- a toolbar item is 64 wide with a gap of 3
 
 -- A toolbar of n items at (x, y) with its left, centre and right pieces.
@@ -25,9 +26,10 @@ function FillWindow(w)
   gui.Ignorable(main)
   main:DisableState(cCtrl.e_Visibility)
 
-  toolbar(w, "plants", 24, 28, 10)
-  toolbar(w, "grass", 724, 28, 2)
-  toolbar(w, "animals", 380, 692, 4)
+  -- Room for the eight crops, the two foods and the four animals.
+  toolbar(w, "plants", 16, 28, 8)
+  toolbar(w, "grass", 580, 28, 2)
+  toolbar(w, "animals", 744, 28, 4)
 
   -- The factory panels: a button as their face, what goes in, its count,
   -- the arrow, what comes out and the progress of the work. They stand

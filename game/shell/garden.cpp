@@ -1,7 +1,9 @@
 #include "game/shell/garden.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/app/commands.h"
 #include "engine/app/game.h"
@@ -14,6 +16,7 @@
 #include "engine/core/script.h"
 #include "engine/graphics/draw2d.h"
 #include "engine/graphics/render.h"
+#include "engine/gui/ctrl.h"
 #include "engine/gui/cursor.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/window.h"
@@ -295,6 +298,29 @@ void cGarden::FinishInit()
         }
     };
     m_pTextPopups = new cTextPopups(Render(), "header24x24");
+    // The game's popups are drawn with the score panel: they keep off its
+    // task lines (the pump's charges rise right under them), which say
+    // what is still to deliver.
+    m_pTextPopups->fnTextsUnder = [](const vek::rectf& box) {
+        std::optional<float> left;
+        const vek::cGUI* gui = vek::GetEngineGUI();
+        if (!gui || !gui->IsWindowShown("score")) return left;
+        for (const char* name : {"task0", "task1", "task2", "task3"}) {
+            const auto* line = dynamic_cast<const cTaskCtrl*>(FindWindowControl("score", name));
+            if (!line || !line->GetState(vek::cCtrl::e_Visibility)) continue;
+            // A line sliding in counts where it comes to rest; one hidden
+            // or leaving does not count.
+            const int slide = line->GetSlideState();
+            if (slide == cTaskCtrl::e_slideHidden || slide == cTaskCtrl::e_slideHiding) continue;
+            vek::rectf r = line->GetRect();
+            r.x = line->GetShownPos().x;
+            r.y = line->GetShownPos().y;
+            if (r.x + r.w > gui->GetWidth()) continue;
+            if (r.x < box.x + box.w && box.x < r.x + r.w && r.y < box.y + box.h && box.y < r.y + r.h)
+                left = left ? std::min(*left, r.x) : r.x;
+        }
+        return left;
+    };
 
     if (GetSoundManager()) {
         const auto& musics = GetSoundManager()->m_Musics;

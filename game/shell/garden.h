@@ -137,6 +137,10 @@ public:
     // shown hint when it is of that kind (-1: any) and forgets it.
     void ShowHint(int index, unsigned kind);
     void HideHint(int kind);
+    // Ends the flowers' watering hint once the plant it points at no
+    // longer thirsts (watered, or dead of thirst and gone): it would point
+    // at bare grass.
+    void EndHintWithoutTarget();
     // The island building of a level (null when none); the level spot of a
     // building (-1 when none); what buying it would take from the funds.
     cHouse* GetLevelHouse(int level) const;
@@ -312,6 +316,8 @@ public:
     cIsland* m_pIsland = nullptr;
     cHintGDWF* m_pHint = nullptr;
     int32_t m_iShownHint = -1;
+    // The registry id of the plant the flowers' watering hint points at.
+    uint32_t m_uHintPlant = 0;
     int32_t m_iLastMedal = -1;
     std::vector<cObject*> m_IslandWalkers;
     vek::cMusic* m_pMenuMusic = nullptr;

@@ -154,6 +154,30 @@ void cTextPopups::AddPopup(const vek::string& text, const vek::vec2& position)
     entry.strText = text;
     entry.x = position.x - size.x / 2.0f;
     entry.y = position.y - size.y / 2.0f;
+    entry.w = size.x;
+    entry.h = size.y;
+    const auto overlap = [](const vek::rectf& a, const vek::rectf& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    // Left of the screen's texts it would lie over in the whole of its
+    // rise, and above every popup it would cover (they rise alike and stay
+    // apart), until neither moves it: it only goes left and up, so that
+    // ends.
+    constexpr float kRise = 24.0f, kGap = 4.0f;
+    for (int pass = 0; pass < 64; ++pass) {
+        bool moved = false;
+        if (fnTextsUnder)
+            if (const std::optional<float> left = fnTextsUnder(vek::rectf(entry.x, entry.y, entry.w, entry.h + kRise))) {
+                entry.x = *left - entry.w - kGap;
+                moved = true;
+            }
+        for (const cEntry& other : m_Entries)
+            if (overlap(vek::rectf(entry.x, entry.y, entry.w, entry.h), vek::rectf(other.x, other.y, other.w, other.h))) {
+                entry.y = other.y + other.h + kGap / 2.0f;
+                moved = true;
+            }
+        if (!moved) break;
+    }
     m_Entries.push_back(entry);
 }
 

@@ -10,7 +10,9 @@
 // registry; a missing sprite leaves an entry that is never drawn.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
+#include <optional>
 #include <vector>
 
 #include "engine/core/geometry.h"
@@ -85,15 +87,21 @@ private:
 };
 
 // Short texts that rise 12 units a second for 2 s and fade in their last
-// second.
+// second. A new text never lies over one still shown, nor over the other
+// texts of the screen its owner names: it moves up above the one it would
+// cover, and to the left of those of the screen.
 class cTextPopups {
 public:
     struct cEntry {
         float fLife = 2.0f;
         vek::string strText;
         float x = 0.0f, y = 0.0f;  // lower-left corner of the text
+        float w = 0.0f, h = 0.0f;  // the text's width and line height
         uint32_t uColor = 0xFFFFFFFFu;
     };
+    // The left edge of the leftmost text of the screen that the box lies
+    // over, or none when it lies over none.
+    std::function<std::optional<float>(const vek::rectf&)> fnTextsUnder;
 
     // The font is looked up by name once, here; 0 (draws nothing) when the
     // font manager has none of that name.

@@ -220,6 +220,7 @@ void cGarden::ShowHint(int index, unsigned kind)
             const vek::rectf r = object->GetRect();
             const bool edge = r.x >= 1024.0f;
             at = {texts.HintFlowersWater, vek::vec2(edge ? r.x : r.x + r.w, r.y + r.h), edge ? 9 : 12};
+            m_uHintPlant = object->GetId();
             shown = true;
             break;
         }
@@ -241,6 +242,14 @@ bool cGarden::LevelWaitsForPlayer() const
     if (m_Training.IsActive()) return true;
     const vek::cGUI* gui = vek::GetEngineGUI();
     return m_pHint && m_pHint->WaitsForClose() && gui && gui->IsWindowShown("hint");
+}
+
+void cGarden::EndHintWithoutTarget()
+{
+    if (m_iShownHint != e_hintFlowersWater) return;
+    const bool thirsty = m_pLevel && m_uHintPlant != 0 && m_pLevel->HasObject(m_uHintPlant) &&
+                         GetTrainingWorld().GetPlantNeed(*m_pLevel->GetObject(m_uHintPlant)) == cPlant::e_NeedWater;
+    if (!thirsty) HideHint(e_hintFlowersWater);
 }
 
 void cGarden::HideHint(int kind)

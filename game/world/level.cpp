@@ -12,6 +12,7 @@
 #include "engine/sound/sound.h"
 #include "game/objects/gardener.h"
 #include "game/objects/object.h"
+#include "game/objects/tools.h"
 #include "game/shell/garden.h"
 #include "game/shell/player.h"
 #include "game/world/effects.h"
@@ -300,8 +301,22 @@ void cLevel::SortDrawList()
     // The object a lesson's step points at is drawn last, above the others:
     // the gardener standing on a tool would hide it from the player.
     const cObject* pointed = g_pGarden ? g_pGarden->TrainingTarget() : nullptr;
-    const auto depth = [pointed](const cObject* object) {
-        return object == pointed ? -std::numeric_limits<float>::infinity() : object->GetDepth();
+    // A tool lying on the ground where he stands in front of it (on the
+    // cell behind his) would vanish behind his body: it is drawn just in
+    // front of him, so that the player sees what to take.
+    const cObject* gardener = HasObject(m_uGardenerId) ? GetObject(m_uGardenerId) : nullptr;
+    const vek::rectf him = gardener ? gardener->GetRect() : vek::rectf();
+    const auto overHim = [gardener, &him](const cObject* object) {
+        const auto* tool = dynamic_cast<const cTool*>(object);
+        if (!gardener || !tool || tool->IsInUse()) return false;
+        const vek::rectf r = object->GetRect();
+        return r.w > 0.0f && r.h > 0.0f && r.x < him.x + him.w && him.x < r.x + r.w && r.y < him.y + him.h &&
+               him.y < r.y + r.h;
+    };
+    const auto depth = [pointed, gardener, &overHim](const cObject* object) {
+        if (object == pointed) return -std::numeric_limits<float>::infinity();
+        const float own = object->GetDepth();
+        return overHim(object) ? std::min(own, gardener->GetDepth() - 0.5f) : own;
     };
     // Nearly sorted between sorts: a few passes of neighbour swaps. Equal
     // keys never swap, so equal objects keep their order.

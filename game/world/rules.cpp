@@ -603,6 +603,7 @@ void cGarden::UpdateSession()
 {
     cPlayer* player = GetPlayer();
     if (!player) return;
+    EndHintWithoutTarget();
     if (!player->m_TaskSet.bDone && !LevelWaitsForPlayer()) {
         AdvanceLevelClock(*player, kRuleStep);
         if (player->m_fClock >= 0.5f) UpdateTaskPanel(player->m_Tasks, m_bTaskHint != 0);

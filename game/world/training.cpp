@@ -455,6 +455,13 @@ void cGarden::ShowTrainingStep()
             } else {
                 h = ControlHighlight(r.x, r.y, r.w, r.h, row->grow);
             }
+            // The toolbars lie along the screen's bottom, each item's price
+            // under it: the arrow comes down to the item's corner on the
+            // bubble's side, and never crosses the item or its price.
+            if (IsToolbarPage(row->name) && row->grow > 0.0f) {
+                h.ax = (row->flags & kRight) != 0 ? h.x : h.x + h.w;
+                h.ay = (row->flags & kUpper) != 0 ? h.y + h.h : h.y;
+            }
             found = true;
         }
         break;

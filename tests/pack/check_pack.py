@@ -393,12 +393,17 @@ def area_frames(root, row, name, nodes=None):
 # frame wears the colours of its fruit: a share of its solid pixels has
 # colours that no growing frame (after the seeded one) has anywhere; a few
 # small dark berries among the leaves change the frame before in places
-# but bring no colour of their own. Flowers and grass are never harvested
-# by hand and are left out.
+# but bring no colour of their own. Those colours must also fill patches
+# the eye reads as a colour: a share of the solid pixels lies in squares of
+# RIPE_PATCH x RIPE_PATCH pixels all of new colours, which thin stalks that
+# merely turn from green to straw, outlined as they are, never fill. Flowers
+# and grass are never harvested by hand and are left out.
 RIPE_DISTANCE = 50
 RIPE_NEAR = 3
 RIPE_SHARE = 0.05
 RIPE_FRUIT = 0.15
+RIPE_PATCH = 4
+RIPE_SOLID = 0.08
 
 
 def ripe_change(before, ripe):
@@ -423,21 +428,46 @@ def ripe_change(before, ripe):
     return changed / shown if shown else 0.0
 
 
-def fruit_share(growing, ripe):
-    """Share of the ripe frame's solid pixels whose colour no growing
-    frame's solid pixel has within RIPE_DISTANCE. The faint fringe of the
+def new_colours(growing, ripe):
+    """Per pixel of the ripe frame (rows of booleans), whether it is solid
+    and no growing frame's solid pixel has its colour within
+    RIPE_DISTANCE; and the number of solid pixels. The faint fringe of the
     shapes' edges, which the eye does not see as a colour, is left out."""
     seen = list({px[:3] for g in growing for px in g.getdata() if px[3] >= 128})
-    new = {}
-    shown = count = 0
-    for px in ripe.getdata():
+    known = {}
+    w, h = ripe.size
+    data = list(ripe.getdata())
+    mask = [[False] * w for _ in range(h)]
+    shown = 0
+    for i, px in enumerate(data):
         if px[3] < 128:
             continue
         shown += 1
-        if px[:3] not in new:
-            new[px[:3]] = all(math.dist(px[:3], q) > RIPE_DISTANCE for q in seen)
-        count += new[px[:3]]
-    return count / shown if shown else 0.0
+        if px[:3] not in known:
+            known[px[:3]] = all(math.dist(px[:3], q) > RIPE_DISTANCE for q in seen)
+        mask[i // w][i % w] = known[px[:3]]
+    return mask, shown
+
+
+def fruit_share(growing, ripe):
+    """Share of the ripe frame's solid pixels in colours no growing frame
+    has."""
+    mask, shown = new_colours(growing, ripe)
+    return sum(map(sum, mask)) / shown if shown else 0.0
+
+
+def solid_fruit_share(growing, ripe):
+    """Share of the ripe frame's solid pixels that lie in a square of
+    RIPE_PATCH x RIPE_PATCH pixels all of new colours."""
+    mask, shown = new_colours(growing, ripe)
+    n = RIPE_PATCH
+    h, w = len(mask), len(mask[0]) if mask else 0
+    inside = set()
+    for y in range(h - n + 1):
+        for x in range(w - n + 1):
+            if all(mask[y + j][x + i] for j in range(n) for i in range(n)):
+                inside.update((x + i, y + j) for j in range(n) for i in range(n))
+    return len(inside) / shown if shown else 0.0
 
 
 def check_ripe(rep, root, manifest):
@@ -465,6 +495,10 @@ def check_ripe(rep, root, manifest):
             if share < RIPE_FRUIT:
                 rep.fail(tex, "area %s: %.3f of the ripe frame has colours the growing frames lack, needs %.2f"
                          % (name, share, RIPE_FRUIT))
+            share = solid_fruit_share(frames[1:-1], frames[-1])
+            if share < RIPE_SOLID:
+                rep.fail(tex, "area %s: %.3f of the ripe frame is in patches of colours the growing frames lack, "
+                         "needs %.2f" % (name, share, RIPE_SOLID))
 
 
 # Areas the game draws one on the other's frame top (the second's bottom

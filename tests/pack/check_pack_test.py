@@ -165,6 +165,7 @@ class Textures(BrokenCopy):
         self.assertFault(r"images00\.tex: area plant00: the ripe frame changes 0\.000", faults)
         self.assertFault(r"images00\.tex: area plant00: 0\.000 of the ripe frame has colours the growing frames lack",
                          faults)
+        self.assertFault(r"images00\.tex: area plant00: 0\.000 of the ripe frame is in patches of colours", faults)
 
     def test_a_texture_that_is_not_a_power_of_two_is_caught(self):
         p = self.path("texture/icon_info.png")
@@ -329,7 +330,7 @@ class Windows(BrokenCopy):
     def test_wrong_window_flags_and_misplaced_controls_are_caught(self):
         self.edit_text("gui/garden.lua", lambda t: t.replace('gui.Window(w, "garden", false)',
                                                              'gui.Window(w, "garden", true)')
-                       .replace('toolbar(w, "grass", 724, 28, 2)', 'toolbar(w, "grass", 724, 128, 2)')
+                       .replace('toolbar(w, "grass", 580, 28, 2)', 'toolbar(w, "grass", 580, 128, 2)')
                        .replace('gui.Ignorable(main)', '')
                        .replace('main:DisableState(cCtrl.e_Visibility)', ''))
         self.edit_text("gui/options.lua", lambda t: t.replace('gui.Window(w, "options", true)',

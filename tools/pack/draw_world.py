@@ -446,13 +446,31 @@ def plant(p, sort, t):
                 p.fell(32 + fx * g - 3, cy + fy * g - 3, 32 + fx * g + 3, cy + fy * g + 3, lighter(C["leaf"], 0.3))
         return
     if sort == "plant04":                         # wheat
-        col = C["straw"] if ripe else mix(C["leaf"], C["straw"], t * 0.6)
-        for i in range(5):
-            x = 20 + i * 6
-            top = 54 - 40 * g + (i % 2) * 4
-            p.line([(x, 54), (x, top)], col, 2)
-            if t > 0.4:
-                p.ell(x - 3, top - 8, x + 3, top + 2, col)
+        # Growing, stalks and slim ears stay green; ripe, the stalks turn
+        # to straw and bear fat golden ears that lean under their weight,
+        # with their grains and whiskers marked.
+        if not ripe:
+            col = mix(C["leaf"], C["leaf_dark"], 0.3 * (1.0 - t))
+            for i in range(5):
+                x = 20 + i * 6
+                top = 54 - 40 * g + (i % 2) * 4
+                p.line([(x, 54), (x, top)], col, 2)
+                if t > 0.4:
+                    p.ell(x - 2.5, top - 9, x + 2.5, top + 1, lighter(C["leaf"], 0.2))
+            return
+        ear = C["gold"]
+        for i in range(6):
+            x = 17 + i * 6
+            lean = (i - 2.5) * 1.6
+            top = 28 + (i % 2) * 5
+            p.line([(x, 54), (x + lean * 0.5, top + 6), (x + lean, top + 2)], C["straw"], 2)
+            ex, ey = x + lean, top - 6
+            for a in (-1, 0, 1):
+                p.line([(ex + a * 1.5, ey - 6), (ex + a * 3.5, ey - 12)], darker(ear, 0.15), 1)
+            p.ell(ex - 5, ey - 8, ex + 5, ey + 10, ear)
+            for gy in (-3, 1.5, 6):
+                p.fell(ex - 2.5, ey + gy - 1.5, ex - 0.5, ey + gy + 1.5, lighter(ear, 0.45))
+                p.fell(ex + 0.5, ey + gy - 1.5, ex + 2.5, ey + gy + 1.5, darker(ear, 0.12))
         return
     if sort == "plant06":                         # grape vine on a stake
         p.rr(30, 54 - 40 * g, 34, 56, 1, C["wood"])
@@ -590,7 +608,16 @@ def icon_ware(p, name):
     elif name == "product03_1":
         bottle(p, (120, 30, 50), C["paper"])
     elif name == "egg":
-        p.ell(12, 6, 36, 44, C["cream"])
+        # An egg, narrower at its top, in a nest of straw: no plain oval.
+        p.ell(6, 32, 42, 46, C["straw"])
+        for k in range(4):
+            x = 9 + k * 7
+            p.line([(x, 36 + (k % 2) * 3), (x + 8, 42 - (k % 2) * 3)], darker(C["straw"], 0.25), 1)
+        p.poly([(24, 4), (30, 7), (34, 14), (36, 24), (35, 32), (31, 38), (24, 40), (17, 38), (13, 32), (12, 24),
+                (14, 14), (18, 7)], (252, 236, 206))
+        p.fell(16, 12, 22, 24, (255, 255, 255, 200))
+        for sx, sy in ((27, 16), (30, 26), (21, 31), (25, 23)):
+            p.fell(sx - 1.2, sy - 1.2, sx + 1.2, sy + 1.2, (196, 150, 110, 200))
     elif name == "milk":
         bottle(p, C["white"], C["sky"], wide=True)
     elif name == "honey":

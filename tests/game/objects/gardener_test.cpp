@@ -330,3 +330,42 @@ TEST_F(Gardener, UnloadingWaitsWhileTheCarIsAway)
 }
 
 } // namespace
+
+namespace {
+
+// Whether the object comes after the gardener in the field's draw list.
+bool DrawnOverHim(const cLevel& level, const cObject* object, const cObject* gardener)
+{
+    const auto& list = level.GetDrawList();
+    const auto him = std::find(list.begin(), list.end(), gardener);
+    return std::find(him, list.end(), object) != list.end();
+}
+
+bool Overlap(const vek::rectf& a, const vek::rectf& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST_F(Gardener, AToolLyingWhereHeStandsIsDrawnOverHim)
+{
+    // He has sown the bed in front of the weeding tool and stands there,
+    // on the basket he put down; the can lies two columns off.
+    const cell at(4, 4);
+    g->SetCell(at);
+    cObject* bin = p->First(OBJ_TOOL_BIN);
+    cObject* weed = p->First(OBJ_TOOL_WEED);
+    cObject* can = p->First(OBJ_TOOL_WATER);
+    bin->SetCell(at);
+    weed->SetCell(at.row + 1, at.column);
+    can->SetCell(at.row + 1, at.column + 2);
+    p->Step(1);
+    level->SortDrawList();
+    for (const cObject* tool : {bin, weed}) {
+        ASSERT_TRUE(Overlap(tool->GetRect(), g->GetRect())) << tool->GetType();
+        EXPECT_TRUE(DrawnOverHim(*level, tool, g)) << tool->GetType() << " hidden under him";
+    }
+    // Away from him a tool keeps its place in depth, behind him.
+    EXPECT_FALSE(DrawnOverHim(*level, can, g));
+}
+
+} // namespace

@@ -1,7 +1,8 @@
 // The flowers' watering hint, met where a player first meets it: on a
 // level with honey to make, after buying a hive and sowing flowers beside
 // it. Flowers ask for water until the hint has been shown; after a restart
-// the hint does not come again.
+// the hint does not come again. Flowers left thirsty die, and the hint
+// that pointed at them goes with them.
 #include "lesson_player.h"
 
 #include "game/objects/hive.h"
@@ -12,10 +13,41 @@ namespace {
 
 class FlowersHint : public LessonPlayer {
 protected:
+    // A new profile, with the lessons off, of a player who reached level
+    // 22 (the hive is unlocked), in that level.
+    void OnLevel22(const char* name)
+    {
+        Boot();
+        NewProfile(name);
+        SetHintsFromOptions(false);
+        cPlayer* player = Player();
+        player->m_iProgress = 22;
+        player->m_iSorts = 5;
+        player->m_iAnimals = 2;
+        ASSERT_TRUE(player->SaveGame(22));
+        ASSERT_TRUE(player->SavePlayer());
+        Restart();
+        StartToIsland();
+        EnterLevel(22);
+    }
     // The hive bought from the animal toolbar, flowers chosen from the
     // grass toolbar and sown on a free cell; frames run until the flowers
     // have grown, counting the watering hint each time it appears.
     void SowFlowers()
+    {
+        SowFlowersBesideAHive();
+        int last = -1;
+        RunUntil(
+            [&] {
+                const int shown = HintShown() ? g_pGarden->m_iShownHint : -1;
+                if (shown == 9 && last != 9) ++m_iFlowerHints;
+                last = shown;
+                const cPlant* p = FlowerPlant();
+                return p && p->GetState() == cPlant::e_psNeeding && p->GetNeed() != cPlant::e_NeedWater;
+            },
+            600);
+    }
+    void SowFlowersBesideAHive()
     {
         const int hives = static_cast<int>(Objects(OBJ_HIVE).size());
         vek::cCtrl* hive = ToolbarItem("animals", 2);
@@ -40,16 +72,6 @@ protected:
         }
         ASSERT_TRUE(sown);
         ASSERT_TRUE(RunUntil([&] { return FlowerPlant() != nullptr; }, 600)) << "the flowers were not sown";
-        int last = -1;
-        RunUntil(
-            [&] {
-                const int shown = HintShown() ? g_pGarden->m_iShownHint : -1;
-                if (shown == 9 && last != 9) ++m_iFlowerHints;
-                last = shown;
-                const cPlant* p = FlowerPlant();
-                return p && p->GetState() == cPlant::e_psNeeding && p->GetNeed() != cPlant::e_NeedWater;
-            },
-            600);
     }
     void ClickControlRect(const vek::cCtrl* control)
     {
@@ -67,19 +89,7 @@ protected:
 
 TEST_F(FlowersHint, ComesOnceWhenTheFirstFlowersNeedWater)
 {
-    Boot();
-    NewProfile("Flo");
-    SetHintsFromOptions(false);
-    // A player who reached level 22: the hive is unlocked.
-    cPlayer* player = Player();
-    player->m_iProgress = 22;
-    player->m_iSorts = 5;
-    player->m_iAnimals = 2;
-    ASSERT_TRUE(player->SaveGame(22));
-    ASSERT_TRUE(player->SavePlayer());
-    Restart();
-    StartToIsland();
-    EnterLevel(22);
+    OnLevel22("Flo");
 
     SowFlowers();
     EXPECT_EQ(m_iFlowerHints, 1);
@@ -92,6 +102,23 @@ TEST_F(FlowersHint, ComesOnceWhenTheFirstFlowersNeedWater)
     m_iFlowerHints = 0;
     SowFlowers();
     EXPECT_EQ(m_iFlowerHints, 0) << "the hint came again";
+}
+
+TEST_F(FlowersHint, EndsWhenTheFlowersItPointsAtDieOfThirst)
+{
+    OnLevel22("Dry");
+    // This player has seen the ships' and the medals' hints on earlier
+    // levels: none takes the flowers' place while they thirst.
+    Player()->m_Hints.resize(10, 0);
+    Player()->m_Hints[2] = Player()->m_Hints[7] = Player()->m_Hints[8] = 1;
+
+    SowFlowersBesideAHive();
+    ASSERT_TRUE(RunUntil([&] { return HintShown() && g_pGarden->m_iShownHint == 9; }, 600))
+        << "the flowers ask for water";
+    // Nobody waters them: they die, and the hint that pointed at them goes.
+    ASSERT_TRUE(RunUntil([&] { return FlowerPlant() == nullptr; }, 30 * 150)) << Situation();
+    EXPECT_TRUE(RunUntil([&] { return !HintShown(); }, 30)) << "the hint points at the grass where the flowers stood";
+    EXPECT_EQ(g_pGarden->m_iShownHint, -1);
 }
 
 } // namespace

@@ -489,6 +489,14 @@ protected:
             if (row && PointedAt(row, pointed))
                 if (const std::string note = Hiding(pointed); !note.empty())
                     m_vecCoveringSteps.push_back(step + ": " + note);
+            // A toolbar item's price, under it, stays readable too.
+            vek::rectf item;
+            if (row && IsToolbarPage(row->name) && StepTarget(row, item)) {
+                const vek::rectf price(item.x, item.y - 26.0f, item.w, 26.0f);
+                if (const float over = ArrowOver(price); over > 0.0f)
+                    m_vecCoveringSteps.push_back(step + ": the arrow " + std::to_string(static_cast<int>(over * 100.0f)) +
+                                                 "% over the price");
+            }
             if (const std::string lines = HiddenTaskLines(row && row->window && row->name ? Control(row->window, row->name) : nullptr); !lines.empty())
                 m_vecCoveringSteps.push_back(step + lines);
             cLevel* field = cLevelBot::Field();

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/draw2d.h"
 #include "engine/gui/ctrl.h"
 #include "engine/gui/window.h"
 #include "game/objects/gardener.h"
@@ -40,6 +41,7 @@
 #include "game/shell/garden.h"
 #include "game/shell/player.h"
 #include "game/world/building.h"
+#include "game/world/effects.h"
 #include "game/world/island.h"
 #include "game/world/level.h"
 #include "game/world/level_defs.h"
@@ -69,6 +71,45 @@ public:
 
     static cPlayer* Player() { return g_pGarden ? g_pGarden->GetPlayer() : nullptr; }
     static cLevel* Field() { return g_pGarden ? g_pGarden->GetLevel() : nullptr; }
+
+    // The box of a popup's text (GUI pixels, y up), less a rounding's
+    // worth at its edges.
+    static vek::rectf PopupBox(const cTextPopups& list, const cTextPopups::cEntry& e)
+    {
+        const vek::vec2 size = vek::MeasureText(list.GetFontId(), e.strText);
+        return vek::rectf(e.x + 0.25f, e.y + 0.25f, size.x - 0.5f, size.y - 0.5f);
+    }
+    static bool BoxesOverlap(const vek::rectf& a, const vek::rectf& b)
+    {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    }
+    // A money popup of the garden or the island lying over a task line
+    // on the screen or over another popup: a text over a text, neither
+    // readable.
+    static std::string TextOverText()
+    {
+        if (!g_pGarden) return std::string();
+        std::vector<const cTextPopups*> lists = {g_pGarden->m_pTextPopups};
+        if (cLevel* field = cLevelBot::Field()) lists.push_back(field->GetPopups());
+        if (g_pGarden->m_pIsland) lists.push_back(g_pGarden->m_pIsland->GetPopups());
+        for (const cTextPopups* list : lists) {
+            if (!list) continue;
+            for (auto a = list->GetEntries().begin(); a != list->GetEntries().end(); ++a) {
+                const vek::rectf box = PopupBox(*list, *a);
+                for (int i = 0; i < 4; ++i) {
+                    const cTaskCtrl* line = GetTaskControl(i);
+                    if (!line || !line->GetState(vek::cCtrl::e_Visibility) || !BoxesOverlap(box, line->GetRect())) continue;
+                    if (line->GetRect().x + line->GetRect().w > 1024.0f) continue;
+                    return "\"" + std::string(a->strText.c_str()) + "\" over task line " + std::to_string(i);
+                }
+                for (auto b = std::next(a); b != list->GetEntries().end(); ++b)
+                    if (BoxesOverlap(box, PopupBox(*list, *b)))
+                        return "\"" + std::string(a->strText.c_str()) + "\" over \"" + b->strText.c_str() + "\" at " +
+                               std::to_string(static_cast<int>(box.x)) + "," + std::to_string(static_cast<int>(box.y));
+            }
+        }
+        return std::string();
+    }
     static cIsland* Island() { return g_pGarden ? g_pGarden->m_pIsland : nullptr; }
     cGardener* Gardener() const
     {

@@ -130,9 +130,11 @@ TEST_F(SixLevels, LevelsZeroToFiveThroughEveryScreen)
         // revealed early in the next level; no other level hides a bed.
         const bool expanded = level > 0 && GetLevelDef(level - 1).Has(cLevelDef::e_MoreBeds);
         int hidden = 0;
-        fnAfterFrame = [&hidden] {
+        std::string texts;
+        fnAfterFrame = [&hidden, &texts] {
             cLevel* field = cLevelBot::Field();
             if (!field) return;
+            if (texts.empty()) texts = cLevelBot::TextOverText();
             int n = 0;
             for (cObject* object : field->GetObjects())
                 if (object->IsType(OBJ_HOLE) && !static_cast<cHole*>(object)->IsShown()) ++n;
@@ -150,6 +152,7 @@ TEST_F(SixLevels, LevelsZeroToFiveThroughEveryScreen)
         }
         ASSERT_TRUE(bot.PlayLevel()) << bot.Log();
         fnAfterFrame = nullptr;
+        EXPECT_EQ(texts, "") << "the money popups leave the task lines and each other readable";
         if (expanded) {
             EXPECT_GT(hidden, 0);
         } else {

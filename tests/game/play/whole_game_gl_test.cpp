@@ -90,9 +90,14 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheProfileScreensToTheStatueAndQuits)
     ASSERT_FALSE(allowed.empty());
     cLevelBot bot(*this);
     m_vecSightAllowed = KnownSightAllowances();
-    fnAfterFrame = [this] {
+    // The first popup seen over a task line or another popup.
+    std::string texts;
+    fnAfterFrame = [this, &texts] {
         WatchScreenHint();
         WatchSight();
+        if (texts.empty() && cLevelBot::Player())
+            if (const std::string over = cLevelBot::TextOverText(); !over.empty())
+                texts = "level " + std::to_string(cLevelBot::Player()->m_iLevel) + " in " + Focus() + ": " + over;
     };
     StartOnPack();
     m_pGame->iDrawInterval = 60;
@@ -169,6 +174,7 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheProfileScreensToTheStatueAndQuits)
     std::cout << "field checked " << m_iSightChecks << " times; allowances used:";
     for (const std::string& a : m_setSightAllowancesUsed) std::cout << " [" << a << "]";
     std::cout << "\n";
+    EXPECT_EQ(texts, "") << "the money popups leave the task lines and each other readable";
     std::string kinds;
     for (int kind : m_setHintKindsSeen) kinds += " " + std::to_string(kind);
     EXPECT_NE(kinds, "") << "screen hints were seen and checked";

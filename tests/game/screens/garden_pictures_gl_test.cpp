@@ -310,6 +310,20 @@ TEST_F(GardenPictures, TheGamesGardenScriptLeavesTheFieldInSightBesideItsTools)
     const std::unique_ptr<vek::cImage> frame = shelltest::DrawFrame(level);
     ASSERT_NE(frame, nullptr);
 
+    // No control shown lies over the field or over the reach above its top
+    // row, up to the gardener's hat (his picture, 104 high, stands 15 above
+    // his cell's point): he and the animals there stay in sight. A
+    // toolbar's prices stand under its items, 26 below them.
+    const vek::rectf reach(130.0f, 130.0f, 740.0f, 540.0f - 67.5f + 15.0f + 104.0f + 5.0f);
+    for (unsigned i = 0; i < window->GetControlCount(); ++i) {
+        const vek::cCtrl* c = window->GetControl(i);
+        if (!c || !c->GetState(vek::cCtrl::e_Visibility)) continue;
+        vek::rectf r = c->GetRect();
+        if (dynamic_cast<const cToolbarCtrl*>(c)) r = vek::rectf(r.x, r.y - 26.0f, r.w, r.h + 26.0f);
+        const bool over = r.x < reach.x + reach.w && reach.x < r.x + r.w && r.y < reach.y + reach.h && reach.y < r.y + r.h;
+        EXPECT_FALSE(over) << c->GetName().c_str() << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    }
+
     // Pixels of the box that the garden changed.
     const auto changed = [&](int x0, int y0, int w, int h) {
         int n = 0;
@@ -323,13 +337,13 @@ TEST_F(GardenPictures, TheGamesGardenScriptLeavesTheFieldInSightBesideItsTools)
     };
     // The field itself, between the toolbars.
     EXPECT_EQ(changed(200, 200, 600, 400), 0);
-    // The plants along the bottom from (24, 28), prices under them. Past
-    // the third sort nothing, not even where a ware that is no sort at
-    // all has its slot (the eighth and ninth); the strip's right end piece
-    // takes the left edge of the first free slot.
-    for (int i = 0; i < 10; ++i) {
+    // The three bars in a row along the bottom, prices under their items.
+    // The plants from (16, 28), room for the eight crops: past the third
+    // sort nothing; the strip's right end piece takes the left edge of the
+    // first free slot.
+    for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
-        const int x = 24 + 67 * i;
+        const int x = 16 + 67 * i;
         if (i <= 2) {
             EXPECT_GT(changed(x + 20, 36, 36, 48), 400) << "the tool";
             EXPECT_GT(changed(x, 2, 64, 14), 10) << "its price";
@@ -338,14 +352,15 @@ TEST_F(GardenPictures, TheGamesGardenScriptLeavesTheFieldInSightBesideItsTools)
             EXPECT_EQ(changed(x, 2, 64, 14), 0) << "no price";
         }
     }
-    // The food from (724, 28): the grass offered, the flowers not yet.
-    EXPECT_GT(changed(724 + 20, 36, 36, 48), 400);
-    EXPECT_GT(changed(724, 2, 64, 14), 10);
-    EXPECT_EQ(changed(724 + 67 + 20, 36, 36, 48), 0);
-    EXPECT_EQ(changed(724 + 67, 2, 64, 14), 0);
-    // The animals from (380, 692): only the ostrich has a price under it.
-    EXPECT_GT(changed(380, 666, 64, 14), 10);
-    for (int i = 1; i < 4; ++i) EXPECT_EQ(changed(380 + 67 * i, 666, 64, 14), 0) << i;
+    // The food from (580, 28): the grass offered, the flowers not yet.
+    EXPECT_GT(changed(580 + 20, 36, 36, 48), 400);
+    EXPECT_GT(changed(580, 2, 64, 14), 10);
+    EXPECT_EQ(changed(580 + 67 + 20, 36, 36, 48), 0);
+    EXPECT_EQ(changed(580 + 67, 2, 64, 14), 0);
+    // The animals from (744, 28): only the ostrich has a price under it.
+    EXPECT_GT(changed(744 + 20, 36, 36, 48), 400);
+    EXPECT_GT(changed(744, 2, 64, 14), 10);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(changed(744 + 67 * i, 2, 64, 14), 0) << i;
 }
 
 TEST_F(GardenPictures, TheClockFillsClockwiseFromTheTopInTheColourOfTheTimeGone)

@@ -111,7 +111,7 @@ TEST_F(Tutorial, LessonZeroWalksThePlayerThroughAHarvest)
     EXPECT_TRUE(HintShown()) << "the first step shows at once";
     EXPECT_EQ(HintText(), GetLocaleGD().TrainingPlants0);
     EXPECT_EQ(Highlight(), rectf(85.0f, 5.0f, 94.0f, 94.0f));
-    EXPECT_EQ(Arrow(), vec2(179.0f, 5.0f));
+    EXPECT_EQ(Arrow(), vec2(179.0f, 99.0f)) << "the top corner on the bubble's side, clear of the price below";
     EXPECT_FALSE(Visible("close")) << "a step with a highlight waits for the player, not a button";
 
     EXPECT_FALSE(Training().NextStep(0, 1)) << "not the step shown";

@@ -108,6 +108,26 @@ vek::rectf cGardener::GetRect() const
     return vek::rectf(std::trunc(m_vPos.x - m_vSize.x / 2.0f), std::trunc(m_vPos.y + 15.0f), m_vSize.x, m_vSize.y);
 }
 
+vek::rectf cGardener::GetDrawnRect() const
+{
+    vek::rectf r = GetRect();
+    const auto add = [&r](const vek::rectf& o) {
+        const float x0 = std::min(r.x, o.x), y0 = std::min(r.y, o.y);
+        const float x1 = std::max(r.x + r.w, o.x + o.w), y1 = std::max(r.y + r.h, o.y + o.h);
+        r = vek::rectf(x0, y0, x1 - x0, y1 - y0);
+    };
+    const vek::rectf body = r;
+    if (IsHintShown() && m_Cloud.iTexture != 0)
+        add(vek::rectf(m_vPos.x - m_Cloud.fWidth, body.y + body.h, m_Cloud.fWidth, m_Cloud.fHeight));
+    const bool sowing = m_iState >= e_gsSowStart && m_iState <= e_gsSowEnd;
+    if (!sowing && m_iWare != NO_WARE && m_WareIcon.iTexture != 0) {
+        // The icon sits on a circle of radius 21 around its middle.
+        const float w = std::max(m_WareIcon.fWidth, 42.0f), h = std::max(m_WareIcon.fHeight, 42.0f);
+        add(vek::rectf(m_vPos.x - w / 2.0f, m_vPos.y + 120.0f + (m_WareIcon.fHeight - h) / 2.0f, w, h));
+    }
+    return r;
+}
+
 void cGardener::SetPos(float x, float y)
 {
     cObject::SetPos(x, y);

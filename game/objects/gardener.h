@@ -53,6 +53,9 @@ public:
     uint32_t GetType() const override { return OBJ_GARDENER; }
     bool CanChangeState(int32_t oldState, int32_t newState) override;
     vek::rectf GetRect() const override;
+    // All that he draws: his body, and above it the ware he carries and his
+    // hint's bubble while they show.
+    vek::rectf GetDrawnRect() const;
     bool HitTest(const vek::vec2&) const override { return false; }
     float GetDepth() const override { return m_vPos.y - 10.0f; }
     using cObject::SetPos;

@@ -302,10 +302,13 @@ void cLevel::SortDrawList()
     // the gardener standing on a tool would hide it from the player.
     const cObject* pointed = g_pGarden ? g_pGarden->TrainingTarget() : nullptr;
     // A tool lying on the ground where he stands in front of it (on the
-    // cell behind his) would vanish behind his body: it is drawn just in
-    // front of him, so that the player sees what to take.
+    // cell behind his) would vanish behind his body, or behind the ware he
+    // carries over his head: it is drawn just in front of him, so that the
+    // player sees what to take.
     const cObject* gardener = HasObject(m_uGardenerId) ? GetObject(m_uGardenerId) : nullptr;
-    const vek::rectf him = gardener ? gardener->GetRect() : vek::rectf();
+    const vek::rectf him = gardener && gardener->IsType(OBJ_GARDENER)
+                               ? static_cast<const cGardener*>(gardener)->GetDrawnRect()
+                               : gardener ? gardener->GetRect() : vek::rectf();
     const auto overHim = [gardener, &him](const cObject* object) {
         const auto* tool = dynamic_cast<const cTool*>(object);
         if (!gardener || !tool || tool->IsInUse()) return false;

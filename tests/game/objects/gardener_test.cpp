@@ -366,6 +366,19 @@ TEST_F(Gardener, AToolLyingWhereHeStandsIsDrawnOverHim)
     }
     // Away from him a tool keeps its place in depth, behind him.
     EXPECT_FALSE(DrawnOverHim(*level, can, g));
+
+    // A seed he carries shows over his head, on the cell two rows behind:
+    // a tool lying there is drawn over him while he carries it.
+    bin->SetCell(at.row + 2, at.column);
+    p->Step(1);
+    level->SortDrawList();
+    ASSERT_FALSE(Overlap(bin->GetRect(), g->GetRect()));
+    EXPECT_FALSE(DrawnOverHim(*level, bin, g));
+    g->SetWare(0);
+    ASSERT_NE(g->GetWareIcon().iTexture, 0);
+    ASSERT_TRUE(Overlap(bin->GetRect(), g->GetDrawnRect()));
+    level->SortDrawList();
+    EXPECT_TRUE(DrawnOverHim(*level, bin, g)) << "hidden under the seed he carries";
 }
 
 } // namespace

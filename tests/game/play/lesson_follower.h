@@ -762,13 +762,21 @@ protected:
     static std::vector<cSightAllowance> KnownSightAllowances()
     {
         return {
-            {"the weeding tool", "the gardener", "the gardener stands on the tool"},
-            {"the watering can", "the gardener", "the gardener stands on the tool"},
-            {"the basket", "the gardener", "the gardener stands on the tool"},
-            {"", "garden.animals", "animals on the top row walk under the animal toolbar"},
             {"a goat", "the gardener", "an animal walks behind the gardener at rest"},
             {"an ostrich", "the gardener", "an animal walks behind the gardener at rest"},
             {"a peacock", "the gardener", "an animal walks behind the gardener at rest"},
+            // Spent money rises from where it was spent (the food put down
+            // beside the animals, the pump) and is gone within two seconds.
+            {"an egg", "a money popup", "the money spent rises from where it was spent"},
+            {"a nib", "a money popup", "the money spent rises from where it was spent"},
+            {"a goat", "a money popup", "the money spent rises from where it was spent"},
+            {"an ostrich", "a money popup", "the money spent rises from where it was spent"},
+            {"a peacock", "a money popup", "the money spent rises from where it was spent"},
+            // An animal walking over a thing takes a click there until it
+            // has walked on.
+            {"", "a goat", "an animal walks over it"},
+            {"", "an ostrich", "an animal walks over it"},
+            {"", "a peacock", "an animal walks over it"},
         };
     }
 
@@ -822,6 +830,10 @@ protected:
             if (Shown(screen)) return;
         const bool fresh = field != m_pSightField || player->m_iLevel != m_iSightLevel;
         if (!fresh && m_iFrames - m_iSightFrame < kSightEvery) return;
+        // The field puts its draw list in depth order every third step: what
+        // moved since then is drawn in its old order for a blink. Looked at
+        // just after a sort, the field shows what stays on screen.
+        if (field->GetSortCounter() != 1) return;
         m_pSightField = field;
         m_iSightLevel = player->m_iLevel;
         m_iSightFrame = m_iFrames;

@@ -1231,7 +1231,7 @@ bool cPlayer::PutBackNewestSave(int slot)
     }
     if (m_bDecided) {
         save_set::cFolderLook look = LookAtFolder(true);
-        look.newestSlot = -1;
+        look.copies.erase(slot);
         m_Decided = save_set::DecideFolder(look);
     }
     return false;

@@ -222,8 +222,12 @@ std::vector<vek::filename> NumberedFolders(const vek::filename& folder)
     std::vector<vek::filename> folders;
     vek::cFileSystem fs;
     for (vek::filename entry = fs.GetFirst(folder); !entry.empty(); entry = fs.GetNext()) {
+        // Only the number as the game writes it names a level: "010" or
+        // "05" is some other folder, left as it is.
         const vek::string name = entry.GetFile();
-        if (name.empty() || name.find_first_not_of("0123456789") != vek::string::npos || !fs.IsFolder(entry)) continue;
+        if (name.empty() || name.size() > 6 || name.find_first_not_of("0123456789") != vek::string::npos ||
+            (name.size() > 1 && name[0] == '0') || !fs.IsFolder(entry))
+            continue;
         folders.push_back(entry);
     }
     // By their numbers, not as text (where "10" comes before "9"): the last
@@ -486,8 +490,13 @@ bool KeepNewestCopy(const vek::filename& profile, int slot, const char* sender)
         vek::LogWarning(sender, "The second copy of %s could not be written\n", from.path);
         return false;
     }
-    for (const vek::filename& entry : NumberedFolders(copies))
-        if (entry.GetFile() != std::to_string(slot)) fs::RemoveTree(fs::ToNativePath(entry.path));
+    // The copy of the level before stays: the progress on disk may not
+    // name this level yet (a win writes the next level's save before
+    // player.dat), and until it does, that copy is its newest level's.
+    for (const vek::filename& entry : NumberedFolders(copies)) {
+        const std::string name = entry.GetFile();
+        if (name != std::to_string(slot) && name != std::to_string(slot - 1)) fs::RemoveTree(fs::ToNativePath(entry.path));
+    }
     return true;
 }
 
@@ -984,7 +993,7 @@ cSaveLook LookAtSave(const vek::filename& folder)
 int SlotOf(const vek::filename& entry, int levelCount)
 {
     const std::string name = entry.GetFile();
-    if (name.empty() || name.size() > 6) return -1;
+    if (name.empty() || name.size() > 6 || name.find_first_not_of("0123456789") != std::string::npos) return -1;
     const int slot = std::stoi(name);
     return slot < levelCount ? slot : -1;
 }
@@ -1041,8 +1050,7 @@ cFolderLook ScanFolder(const vek::filename& folder, int levelCount, const cValue
         for (const vek::filename& entry : NumberedFolders(vek::filename(copies.path + "/"))) {
             const int slot = SlotOf(entry, levelCount);
             if (slot < 0 || IsLinked(entry)) continue;
-            look.newestSlot = slot;
-            look.newest = LookAtSave(vek::filename(entry.path + "/"));
+            look.copies[slot] = LookAtSave(vek::filename(entry.path + "/"));
         }
     }
     look.journal = IsThere(vek::AppendPath(folder, kConversionJournal));
@@ -1075,9 +1083,10 @@ cFolderLook ScanFolder(const vek::filename& folder, int levelCount, const cValue
         for (auto& [slot, save] : look.saves)
             if (save.save.entry == eEntry::e_file)
                 readers.save(vek::AppendPath(SlotFolder(folder, slot), "save.dat"), slot, checked, progress, &save);
-        if (look.newestSlot >= 0 && look.newest.save.entry == eEntry::e_file)
-            readers.save(vek::AppendPath(SlotFolder(NewestCopyFolder(folder), look.newestSlot), "save.dat"),
-                         look.newestSlot, checked, progress, &look.newest);
+        for (auto& [slot, copy] : look.copies)
+            if (copy.save.entry == eEntry::e_file)
+                readers.save(vek::AppendPath(SlotFolder(NewestCopyFolder(folder), slot), "save.dat"), slot, checked,
+                             progress, &copy);
     }
     return look;
 }
@@ -1356,21 +1365,25 @@ cFolderDecision DecideFolder(const cFolderLook& look)
         const cSaveLook none;
         const cSaveLook& s = own == look.saves.end() ? none : own->second;
         cSetDecision& set = d.saves[slot];
-        if (slot == look.newestSlot && PutsBackFromCopy(SetLookOf(s), SetLookOf(look.newest))) {
+        // Only the level's own copy stands for it, and only a copy of a
+        // level the progress reached: one above it is of a win whose
+        // progress was never written.
+        const auto copy = slot <= progressLevel ? look.copies.find(slot) : look.copies.end();
+        if (copy != look.copies.end() && PutsBackFromCopy(SetLookOf(s), SetLookOf(copy->second))) {
             f.state = eSetState::e_putBack;
-            f.saveWhole = SaveReadsWhole(look.newest, checked);
+            f.saveWhole = SaveReadsWhole(copy->second, checked);
             set.state = f.state;
-            set.facts = FactsOf(look.newest, slot, checked, continueLevel);
+            set.facts = FactsOf(copy->second, slot, checked, continueLevel);
             // The files it replaces are kept; one that holds the copy's
             // very bytes loses nothing, and is left as it is.
             for (const cFileAction& keep : KeepSet(slot)) {
                 const std::string name = keep.name.substr(keep.name.find('/') + 1);
                 const cFileLook& own = name == "save.dat" ? s.save : name == "level.dat" ? s.level : s.island;
-                const cFileLook& copy = name == "save.dat"    ? look.newest.save
-                                        : name == "level.dat" ? look.newest.level
-                                                              : look.newest.island;
-                const bool same = own.entry == eEntry::e_file && copy.entry == eEntry::e_file && own.bytes != 0 &&
-                                  own.bytes == copy.bytes;
+                const cFileLook& kept = name == "save.dat"    ? copy->second.save
+                                        : name == "level.dat" ? copy->second.level
+                                                              : copy->second.island;
+                const bool same = own.entry == eEntry::e_file && kept.entry == eEntry::e_file && own.bytes != 0 &&
+                                  own.bytes == kept.bytes;
                 if (own.IsThere() && !same) set.files.push_back(keep);
             }
             continue;

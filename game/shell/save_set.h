@@ -102,7 +102,8 @@ bool BeginConversion(const vek::filename& folder);
 // journal removed.
 void EndConversion(const vek::filename& folder);
 // The numbered sub-folders of the profile's folder (the levels' own saves),
-// in the order of their numbers.
+// in the order of their numbers: only names the game writes (no leading
+// zero, no sign).
 std::vector<vek::filename> NumberedFolders(const vek::filename& folder);
 
 // ---- the second place of the newest level's save ----
@@ -396,8 +397,9 @@ struct cFolderLook {
     bool copyPending = false;    // "player.bak.next" of a save cut short
     cSaveLook gameInPlay;
     std::map<int, cSaveLook> saves;  // the numbered ones, by level
-    int newestSlot = -1;             // the level "newest/<n>/" holds (-1: none)
-    cSaveLook newest;
+    // The second copies, "newest/<n>/" by level: each stands only for its
+    // own level, and only once the progress has reached it.
+    std::map<int, cSaveLook> copies;
     bool journal = false;             // "conversion.journal" there
     bool conversionUnderWay = false;  // one of the files it names still lacks today's mark
     bool loaded = false;              // the profile is loaded: its saves go with `inHand`

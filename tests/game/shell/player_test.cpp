@@ -1489,6 +1489,16 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
             fs::copy(Path("r/10"), Path("r/newest/11"), fs::copy_options::recursive);
             fs::remove(Path("r/10/save.dat"));
         },
+        // The same ended once the copy was written: the next level's save
+        // written as a win advances the progress, player.dat not yet.
+        [&] {
+            cPlayer a("r");
+            ASSERT_TRUE(a.LoadPlayer());
+            ASSERT_TRUE(a.LoadGame(10));
+            a.m_iProgress = 11;
+            ASSERT_TRUE(a.SaveGame(11));
+            fs::remove(Path("r/10/save.dat"));
+        },
         // A folder beside the copy whose name only reads as the level's.
         [&] {
             fs::copy(Path("r/newest/10"), Path("r/newest/010"), fs::copy_options::recursive);
@@ -1497,7 +1507,7 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
     };
     // Left beside the level's own copy: a copy above the progress, and a
     // folder no level's name, stand for nothing and are left alone.
-    const std::vector<std::string> leftBeside[std::size(ways)] = {{}, {}, {}, {}, {}, {}, {}, {"11"}, {"010"}};
+    const std::vector<std::string> leftBeside[std::size(ways)] = {{}, {}, {}, {}, {}, {}, {}, {"11"}, {"11"}, {"010"}};
     for (size_t way = 0; way < std::size(ways); ++way) {
         SCOPED_TRACE("way " + std::to_string(way));
         fs::remove_all(Path("r"));

@@ -1126,12 +1126,21 @@ cSetLook LookAtSet(const vek::filename& folder) { return SetLookOf(LookAtSave(fo
 
 namespace {
 
-// Whether the save's "save.dat" reads whole: a file, its mark not damaged
-// nor (in a checked profile) missing, its values taken whole.
+// What keeps the save's "save.dat", when it is a file, from giving its
+// record: its mark damaged or (in a checked profile) missing, or its
+// values not taken whole.
+eRecordFault RecordFaultOf(const cSaveLook& s, bool checked)
+{
+    if (s.save.entry != eEntry::e_file) return eRecordFault::e_none;
+    if (s.save.mark == eMark::e_damaged) return eRecordFault::e_checksum;
+    if (LacksTodaysMark(s.save.mark, checked)) return eRecordFault::e_noTodaysMark;
+    return s.save.whole ? eRecordFault::e_none : eRecordFault::e_values;
+}
+
+// Whether the save's "save.dat" reads whole.
 bool SaveReadsWhole(const cSaveLook& s, bool checked)
 {
-    return s.save.entry == eEntry::e_file && s.save.mark != eMark::e_damaged && !LacksTodaysMark(s.save.mark, checked) &&
-           s.save.whole;
+    return s.save.entry == eEntry::e_file && RecordFaultOf(s, checked) == eRecordFault::e_none;
 }
 
 // What the reading of a set finds, before what it costs is decided.
@@ -1280,7 +1289,7 @@ std::vector<cFileAction> TakeFindings(cFolderDecision* d, int slot, const cSetFi
     if (found.partDamaged && set.state != eSetState::e_foreign && set.files.empty()) set.files = due = KeepSet(slot);
     if (slot != -1) return due;
     cSetParts parts;
-    parts.winWaits = found.winWaits;
+    parts.winWaits = d->winWaits && !set.restores;
     parts.damaged = found.partDamaged;
     parts.refused = found.partRefused;
     parts.islandLost = set.islandLost;
@@ -1332,6 +1341,7 @@ cFolderDecision DecideFolder(const cFolderLook& look)
         play.state = eSetState::e_foreign;
     }
     d.gameInPlay.state = play.state;
+    d.gameInPlay.record = RecordFaultOf(look.gameInPlay, checked);
     // A game in play of another moment is moved aside: nothing of it is read.
     if (play.state != eSetState::e_foreign)
         d.gameInPlay.facts = FactsOf(look.gameInPlay, -1, checked, continueLevel);
@@ -1351,6 +1361,7 @@ cFolderDecision DecideFolder(const cFolderLook& look)
     parts.damaged = play.partDamaged;
     parts.refused = play.partRefused;
     parts.islandLost = play.islandLost;
+    d.winWaits = parts.winWaits;
     d.winGivenUp = GivesUpWin(parts);
     // A game in play not read whole is not continued.
     if (play.state != eSetState::e_whole && play.state != eSetState::e_none) continueLevel = -1;
@@ -1373,6 +1384,7 @@ cFolderDecision DecideFolder(const cFolderLook& look)
             f.state = eSetState::e_putBack;
             f.saveWhole = SaveReadsWhole(copy->second, checked);
             set.state = f.state;
+            set.record = RecordFaultOf(copy->second, checked);
             set.facts = FactsOf(copy->second, slot, checked, continueLevel);
             // The files it replaces are kept; one that holds the copy's
             // very bytes loses nothing, and is left as it is.
@@ -1390,6 +1402,7 @@ cFolderDecision DecideFolder(const cFolderLook& look)
         }
         f = FindSet(s, slot, checked, playStamp, continueLevel, progressLevel);
         set.state = f.state;
+        set.record = RecordFaultOf(s, checked);
         set.facts = FactsOf(s, slot, checked, continueLevel);
         set.islandLost = f.islandLost;
         if (f.state == eSetState::e_damaged && !f.saveWhole) set.files = KeepSet(slot);

@@ -1077,8 +1077,13 @@ TEST_F(ProfileTest, HostileCountsNeverReachPastTheFile)
     tasks.F(3.0f).I(0).I(2).I(0x7fffffff).S("egg").I(-1).I(5).F(0.0f);
     int round = 0;
     for (const Bytes& bytes : {car.b + tail, tasks.b + tail}) {
-        ASSERT_TRUE(vektest::WriteFile(Path("h/save.dat"), bytes));
-        cPlayer p("h");
+        // Each an older profile's (the save of the round before marked "h").
+        const std::string folder = round == 0 ? "h" : "h" + std::to_string(round);
+        if (round > 0) {
+            ASSERT_TRUE(vektest::WriteFile(Path(folder + "/player.dat"), valid));
+        }
+        ASSERT_TRUE(vektest::WriteFile(Path(folder + "/save.dat"), bytes));
+        cPlayer p(folder);
         EXPECT_TRUE(p.Activate());
         EXPECT_EQ(p.m_fClock, 0.0f);
         EXPECT_TRUE(p.m_CarLoad.empty());
@@ -1090,7 +1095,7 @@ TEST_F(ProfileTest, HostileCountsNeverReachPastTheFile)
         EXPECT_EQ(p.m_iLevelValue, 0);
         EXPECT_EQ(Logged("a count does not fit the file"), warned + 2 + round);
         ASSERT_TRUE(p.SaveGame(-1));
-        EXPECT_EQ(vektest::NewestBad(Path("h/save.dat")), bytes);
+        EXPECT_EQ(vektest::NewestBad(Path(folder + "/save.dat")), bytes);
         ++round;
     }
 }

@@ -1504,15 +1504,15 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
             ASSERT_TRUE(a.SaveGame(11));
             fs::remove(Path("r/10/save.dat"));
         },
-        // A folder beside the copy whose name only reads as the level's.
+        // A folder beside the copy whose name only reads as a level's.
         [&] {
-            fs::copy(Path("r/newest/10"), Path("r/newest/010"), fs::copy_options::recursive);
+            fs::copy(Path("r/newest/10"), Path("r/newest/011"), fs::copy_options::recursive);
             fs::remove(Path("r/10/save.dat"));
         },
     };
     // Left beside the level's own copy: a copy above the progress, and a
     // folder no level's name, stand for nothing and are left alone.
-    const std::vector<std::string> leftBeside[std::size(ways)] = {{}, {}, {}, {}, {}, {}, {}, {"11"}, {"11"}, {"010"}};
+    const std::vector<std::string> leftBeside[std::size(ways)] = {{}, {}, {}, {}, {}, {}, {}, {"11"}, {"11"}, {"011"}};
     for (size_t way = 0; way < std::size(ways); ++way) {
         SCOPED_TRACE("way " + std::to_string(way));
         fs::remove_all(Path("r"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "engine/app/commands.h"
@@ -331,13 +332,30 @@ void cGarden::FinishInit()
 
     cMiddle::FinishInit();
     vek::LogText(kSender, "Loading complete. Finish game initialization...\n");
+    m_bChoosingFromSettings = true;
+    m_bSettingsNamedAPlayer = false;
     if (vek::g_pScript) vek::g_pScript->CallFunction("LoadSettings");
+    m_bChoosingFromSettings = false;
     // The settings are written before any profile is made: profiles without
     // them lost them (the player is told at the first main menu).
     if (m_iSettingsFound == vek::cScript::e_valuesMissing && m_bProfilesFound)
         vek::LogWarning(kSender,
                         "%s is missing beside the profiles; player '%s' is chosen and the options are at their "
                         "defaults\n",
+                        vek::filename("{AppPath}/conf/settings.lua").path, GetPlayerName());
+    // Every write of the settings names the current profile, which is on
+    // disk before it is named: a file that reads but names none the game
+    // knows lost its player line (a damage that still reads), and the first
+    // profile plays in its stead. (A profile whose name could not be read
+    // may be the one named; it is told of on its own.)
+    const bool everyNameRead = std::all_of(m_Players.begin(), m_Players.end(), [](cPlayerBase* base) {
+        const auto* player = dynamic_cast<const cPlayer*>(base);
+        return !player || player->IsNameRead();
+    });
+    m_bSettingsNameUnknown = vek::g_pScript && m_iSettingsFound == vek::cScript::e_valuesOk && m_bProfilesFound &&
+                             !m_bSettingsNamedAPlayer && everyNameRead;
+    if (m_bSettingsNameUnknown)
+        vek::LogWarning(kSender, "%s names no player the game knows; player '%s' is chosen\n",
                         vek::filename("{AppPath}/conf/settings.lua").path, GetPlayerName());
 
     // A window that cannot be made frees its function: the game keeps only
@@ -400,12 +418,21 @@ void cGarden::TellProfileNotices()
     namespace fs = vek::platform;
     const std::string untold = fs::ToNativePath(vek::filename(kSettingsUntold).path);
     const bool lost = m_iSettingsFound == vek::cScript::e_valuesDamaged ||
-                      (m_iSettingsFound == vek::cScript::e_valuesMissing && m_bProfilesFound);
-    if (lost && !fs::PathExists(untold)) {
+                      (m_iSettingsFound == vek::cScript::e_valuesMissing && m_bProfilesFound) ||
+                      m_bSettingsNameUnknown;
+    // Something else than the record at its name (a folder) cannot be
+    // removed once the notice is seen: it goes aside, and the notice it may
+    // stand for is told once.
+    bool waits = save_set::IsThere(vek::filename(kSettingsUntold));
+    std::error_code error;
+    if (waits && !std::filesystem::is_regular_file(std::filesystem::symlink_status(untold, error)) &&
+        save_set::MoveAsideAsBad(vek::filename(kSettingsUntold), kSender))
+        vek::LogWarning(kSender, "%s is not a file; it is kept as .bad\n", vek::filename(kSettingsUntold).path);
+    if ((lost || waits) && !fs::PathExists(untold)) {
         vek::cFileSystem().CreateFolder(vek::filename("{AppPath}/conf/"));
         fs::WriteFileReplacing(untold, "", 0);
     }
-    if (lost || fs::PathExists(untold))
+    if (lost || waits)
         ShowNotice(cNotice{2, vek::Formatted(GetLocaleGD().ErrorSettingsLost.c_str(),
                                            vek::EscapeColorCodes(GetPlayerName())), "", -1, true});
     // Only the current profile's game is told of when it is played; the
@@ -456,7 +483,11 @@ void cGarden::NoteBoxNoticeSeen()
 {
     const cNotice seen = m_BoxNotice;
     m_BoxNotice = cNotice();
-    if (seen.settings) vek::platform::RemoveFile(vek::platform::ToNativePath(vek::filename(kSettingsUntold).path));
+    // The settings are written as the player sees which profile plays: a
+    // program ended later (kill -9, a power cut) finds them whole and tells
+    // nothing again. Until they are, the notice waits on disk.
+    if (seen.settings && WriteSettings())
+        vek::platform::RemoveFile(vek::platform::ToNativePath(vek::filename(kSettingsUntold).path));
     if (seen.folder.empty()) return;
     for (cPlayerBase* base : m_Players)
         if (auto* player = dynamic_cast<cPlayer*>(base); player && player->m_strFolder == seen.folder)
@@ -465,9 +496,9 @@ void cGarden::NoteBoxNoticeSeen()
 
 cPlayerBase* cGarden::CreatePlayer(const vek::string& name) { return new cPlayer(name); }
 
-void cGarden::WriteSettings()
+bool cGarden::WriteSettings()
 {
-    if (!m_pPlayer || !vek::g_pScript) return;
+    if (!m_pPlayer || !vek::g_pScript) return false;
     // The script and the file writer it calls take the native path.
     const vek::string path = vek::platform::ToNativePath(vek::filename("{AppPath}/conf/settings.lua").path);
     // The settings go through a temporary file of a fresh name: a folder
@@ -482,7 +513,9 @@ void cGarden::WriteSettings()
             vek::LogWarning(kSender, "%s is a folder and is left as it is; the settings are written beside it\n",
                             oldTemporary);
     }
+    m_bSettingsWritten = false;
     vek::g_pScript->CallFunction("WriteSettings", path);
+    return m_bSettingsWritten;
 }
 
 bool cGarden::WriteSettingsFile(const vek::string& path, const vek::string& text)
@@ -497,12 +530,21 @@ bool cGarden::WriteSettingsFile(const vek::string& path, const vek::string& text
         ok = fs::WriteFileReplacing(path, text.data(), text.size());
     }
     if (!ok) vek::LogWarning(kSender, "Cannot write %s; the settings are not saved\n", path);
+    m_bSettingsWritten = ok;
     return ok;
 }
 
 int cGarden::ChangePlayer(const vek::string& name)
 {
     const bool differs = name != GetPlayerName();
+    // (A profile whose name could not be read went by its folder's name,
+    // and the settings written then name it so.)
+    if (m_bChoosingFromSettings &&
+        (FindPlayer(name) || std::any_of(m_Players.begin(), m_Players.end(), [&](cPlayerBase* base) {
+             const auto* player = dynamic_cast<const cPlayer*>(base);
+             return player && player->m_strFolder == name;
+         })))
+        m_bSettingsNamedAPlayer = true;
     const int result = cMiddle::ChangePlayer(name);
     if (differs && m_pIsland) {
         m_pIsland->fScrollX = 0.0f;

@@ -66,8 +66,9 @@ public:
     // Writes "{AppPath}/conf/settings.lua" (the settings script writes a
     // temporary file and renames it over the old one): at exit, and when
     // the profile screens make, choose or delete a profile, so that the
-    // current profile is on disk as soon as it changes.
-    void WriteSettings();
+    // current profile is on disk as soon as it changes. True when the
+    // file was written whole.
+    bool WriteSettings();
     // What the settings script wrote, put at the path whole: a temporary
     // file of its own, on disk before it is renamed over the old one. False
     // (and a warning) when it could not be written.
@@ -372,6 +373,13 @@ private:
     // eValuesResult): one damaged, or missing beside profiles, is told with
     // the first main menu.
     int m_iSettingsFound = 1;
+    // While the settings choose the current profile: whether they named one
+    // the game knows. Settings that read but name none are told as lost.
+    bool m_bChoosingFromSettings = false;
+    bool m_bSettingsNamedAPlayer = false;
+    bool m_bSettingsNameUnknown = false;
+    // The settings script's last write reached the disk whole.
+    bool m_bSettingsWritten = false;
 };
 
 // The game object while it exists.

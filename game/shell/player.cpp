@@ -532,7 +532,9 @@ save_set::cFolderLook cPlayer::LookAtFolder(bool loaded) const
         into->medals = read.m_Results.size();
         into->times = read.m_Times.size();
     };
-    readers.save = [this](const vek::filename& file, int slot, bool checked, const save_set::cProgressLook& progress,
+    // Only the values are this reader's: whether the file lacks the mark
+    // its profile's files carry is the decision's.
+    readers.save = [this](const vek::filename& file, int slot, bool, const save_set::cProgressLook& progress,
                           save_set::cSaveLook* into) {
         into->save.whole = false;
         vek::cBitStream stream;
@@ -540,7 +542,7 @@ save_set::cFolderLook cPlayer::LookAtFolder(bool loaded) const
         uint32_t stamp = 0;
         float marked = 0.0f;
         const save_set::eMark mark = save_set::TakeMark(stream, &stamp, &marked);
-        if (mark == save_set::eMark::e_damaged || save_set::LacksTodaysMark(mark, checked)) return;
+        if (mark == save_set::eMark::e_damaged) return;
         const float version = save_set::IsMarked(mark) ? (IsKnownVersion(marked) ? marked : kVersion) : m_fUnmarkedVersion;
         cPlayer read(*this);
         read.Reset();
@@ -1073,10 +1075,13 @@ bool cPlayer::ReadSaveRecord(int slot, const save_set::cSetDecision& set)
             version = IsKnownVersion(marked) ? marked : kVersion;
         }
     }
-    // Every file of a checked profile carries today's mark: one without
-    // it (none, the one before the checksum, or one cut off) is damaged,
-    // whatever layout it claims, and pairs with nothing.
-    const bool lacksMark = result == vek::cDataManager::Ok && save_set::LacksTodaysMark(mark, m_bCheckedProfile);
+    // What the record is, the folder's decision says (the look judged
+    // these very bytes); only what the look cannot see is found here. Every
+    // file of a checked profile carries today's mark: one without it (none,
+    // the one before the checksum, or one cut off) is damaged, whatever
+    // layout it claims, and pairs with nothing.
+    const save_set::eRecordFault fault = set.record;
+    const bool lacksMark = result == vek::cDataManager::Ok && fault == save_set::eRecordFault::e_noTodaysMark;
     if (lacksMark) {
         m_uSetStamp = 0;
         version = kVersion;
@@ -1112,7 +1117,7 @@ bool cPlayer::ReadSaveRecord(int slot, const save_set::cSetDecision& set)
     if (result != vek::cDataManager::Ok) {
         in.Stop();
         damage = "it is empty; its record keeps its defaults";
-    } else if (mark == save_set::eMark::e_damaged) {
+    } else if (fault == save_set::eRecordFault::e_checksum) {
         // Damaged as a whole: nothing of it is read.
         in.Stop();
         damage = "its checksum does not match; its record keeps its defaults";
@@ -1121,7 +1126,10 @@ bool cPlayer::ReadSaveRecord(int slot, const save_set::cSetDecision& set)
         damage = "it lacks the checksum every file of its profile carries; its record keeps its defaults";
     } else {
         ReadGameFields(*this, in, slot, version, ruleCounter);
-        if (in.IsShort()) damage = DamageText(in);
+        if (in.IsShort())
+            damage = DamageText(in);
+        else if (fault == save_set::eRecordFault::e_values)
+            damage = "its values are not whole; its record keeps its defaults";
     }
     // A medal waits for its result sequence only once its
     // level's tasks are all done: the level was won.
@@ -1156,9 +1164,8 @@ void cPlayer::LoadSetParts(int slot, bool recordLost)
     found.recordLost = recordLost || Found(slot).refused;
     save_set::TakeFindings(&m_Decided, slot, found);
     const bool restore = found.recordLost || (!IsGameRefused(slot) && SetOf(m_Decided, slot).restores);
-    // A won level whose result sequence waits, read whole so far: its field
-    // and island still have to be.
-    found.winWaits = slot == -1 && !restore && HasWinToResume();
+    // (A won level whose result sequence waits is the decision's: its field
+    // and island still have to be read.)
     const int from = restore ? RestoreEarned(slot, m_Decided) : slot;
     if (cLevel* field = GetProfileHost().pLevel) field->Load(slot);
     if (from >= -1) Mark(from).islandLost = false;
@@ -1231,7 +1238,7 @@ bool cPlayer::PutBackNewestSave(int slot)
     }
     if (m_bDecided) {
         save_set::cFolderLook look = LookAtFolder(true);
-        look.newestSlot = -1;
+        look.copies.erase(slot);
         m_Decided = save_set::DecideFolder(look);
     }
     return false;

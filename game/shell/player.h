@@ -100,6 +100,9 @@ public:
     // be opened, or "player.dat" has a version this game does not know):
     // none of the save's three files is read or written over.
     bool IsGameRefused(int slot) const;
+    // The name is the one its progress file holds (read, or restored from
+    // the copy): false while the profile keeps its defaults.
+    bool IsNameRead() const { return m_eProgressFile != e_progressDamaged && m_eProgressFile != e_progressRefused; }
     // A file of the slot's save was found damaged or missing since it was
     // last saved.
     bool IsSetDamaged(int slot) const;

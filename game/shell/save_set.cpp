@@ -222,8 +222,12 @@ std::vector<vek::filename> NumberedFolders(const vek::filename& folder)
     std::vector<vek::filename> folders;
     vek::cFileSystem fs;
     for (vek::filename entry = fs.GetFirst(folder); !entry.empty(); entry = fs.GetNext()) {
+        // Only the number as the game writes it names a level: "010" or
+        // "05" is some other folder, left as it is.
         const vek::string name = entry.GetFile();
-        if (name.empty() || name.find_first_not_of("0123456789") != vek::string::npos || !fs.IsFolder(entry)) continue;
+        if (name.empty() || name.size() > 6 || name.find_first_not_of("0123456789") != vek::string::npos ||
+            (name.size() > 1 && name[0] == '0') || !fs.IsFolder(entry))
+            continue;
         folders.push_back(entry);
     }
     // By their numbers, not as text (where "10" comes before "9"): the last
@@ -486,8 +490,13 @@ bool KeepNewestCopy(const vek::filename& profile, int slot, const char* sender)
         vek::LogWarning(sender, "The second copy of %s could not be written\n", from.path);
         return false;
     }
-    for (const vek::filename& entry : NumberedFolders(copies))
-        if (entry.GetFile() != std::to_string(slot)) fs::RemoveTree(fs::ToNativePath(entry.path));
+    // The copy of the level before stays: the progress on disk may not
+    // name this level yet (a win writes the next level's save before
+    // player.dat), and until it does, that copy is its newest level's.
+    for (const vek::filename& entry : NumberedFolders(copies)) {
+        const std::string name = entry.GetFile();
+        if (name != std::to_string(slot) && name != std::to_string(slot - 1)) fs::RemoveTree(fs::ToNativePath(entry.path));
+    }
     return true;
 }
 
@@ -984,7 +993,7 @@ cSaveLook LookAtSave(const vek::filename& folder)
 int SlotOf(const vek::filename& entry, int levelCount)
 {
     const std::string name = entry.GetFile();
-    if (name.empty() || name.size() > 6) return -1;
+    if (name.empty() || name.size() > 6 || name.find_first_not_of("0123456789") != std::string::npos) return -1;
     const int slot = std::stoi(name);
     return slot < levelCount ? slot : -1;
 }
@@ -1041,8 +1050,7 @@ cFolderLook ScanFolder(const vek::filename& folder, int levelCount, const cValue
         for (const vek::filename& entry : NumberedFolders(vek::filename(copies.path + "/"))) {
             const int slot = SlotOf(entry, levelCount);
             if (slot < 0 || IsLinked(entry)) continue;
-            look.newestSlot = slot;
-            look.newest = LookAtSave(vek::filename(entry.path + "/"));
+            look.copies[slot] = LookAtSave(vek::filename(entry.path + "/"));
         }
     }
     look.journal = IsThere(vek::AppendPath(folder, kConversionJournal));
@@ -1075,9 +1083,10 @@ cFolderLook ScanFolder(const vek::filename& folder, int levelCount, const cValue
         for (auto& [slot, save] : look.saves)
             if (save.save.entry == eEntry::e_file)
                 readers.save(vek::AppendPath(SlotFolder(folder, slot), "save.dat"), slot, checked, progress, &save);
-        if (look.newestSlot >= 0 && look.newest.save.entry == eEntry::e_file)
-            readers.save(vek::AppendPath(SlotFolder(NewestCopyFolder(folder), look.newestSlot), "save.dat"),
-                         look.newestSlot, checked, progress, &look.newest);
+        for (auto& [slot, copy] : look.copies)
+            if (copy.save.entry == eEntry::e_file)
+                readers.save(vek::AppendPath(SlotFolder(NewestCopyFolder(folder), slot), "save.dat"), slot, checked,
+                             progress, &copy);
     }
     return look;
 }
@@ -1117,12 +1126,21 @@ cSetLook LookAtSet(const vek::filename& folder) { return SetLookOf(LookAtSave(fo
 
 namespace {
 
-// Whether the save's "save.dat" reads whole: a file, its mark not damaged
-// nor (in a checked profile) missing, its values taken whole.
+// What keeps the save's "save.dat", when it is a file, from giving its
+// record: its mark damaged or (in a checked profile) missing, or its
+// values not taken whole.
+eRecordFault RecordFaultOf(const cSaveLook& s, bool checked)
+{
+    if (s.save.entry != eEntry::e_file) return eRecordFault::e_none;
+    if (s.save.mark == eMark::e_damaged) return eRecordFault::e_checksum;
+    if (LacksTodaysMark(s.save.mark, checked)) return eRecordFault::e_noTodaysMark;
+    return s.save.whole ? eRecordFault::e_none : eRecordFault::e_values;
+}
+
+// Whether the save's "save.dat" reads whole.
 bool SaveReadsWhole(const cSaveLook& s, bool checked)
 {
-    return s.save.entry == eEntry::e_file && s.save.mark != eMark::e_damaged && !LacksTodaysMark(s.save.mark, checked) &&
-           s.save.whole;
+    return s.save.entry == eEntry::e_file && RecordFaultOf(s, checked) == eRecordFault::e_none;
 }
 
 // What the reading of a set finds, before what it costs is decided.
@@ -1271,7 +1289,7 @@ std::vector<cFileAction> TakeFindings(cFolderDecision* d, int slot, const cSetFi
     if (found.partDamaged && set.state != eSetState::e_foreign && set.files.empty()) set.files = due = KeepSet(slot);
     if (slot != -1) return due;
     cSetParts parts;
-    parts.winWaits = found.winWaits;
+    parts.winWaits = d->winWaits && !set.restores;
     parts.damaged = found.partDamaged;
     parts.refused = found.partRefused;
     parts.islandLost = set.islandLost;
@@ -1323,6 +1341,7 @@ cFolderDecision DecideFolder(const cFolderLook& look)
         play.state = eSetState::e_foreign;
     }
     d.gameInPlay.state = play.state;
+    d.gameInPlay.record = RecordFaultOf(look.gameInPlay, checked);
     // A game in play of another moment is moved aside: nothing of it is read.
     if (play.state != eSetState::e_foreign)
         d.gameInPlay.facts = FactsOf(look.gameInPlay, -1, checked, continueLevel);
@@ -1342,6 +1361,7 @@ cFolderDecision DecideFolder(const cFolderLook& look)
     parts.damaged = play.partDamaged;
     parts.refused = play.partRefused;
     parts.islandLost = play.islandLost;
+    d.winWaits = parts.winWaits;
     d.winGivenUp = GivesUpWin(parts);
     // A game in play not read whole is not continued.
     if (play.state != eSetState::e_whole && play.state != eSetState::e_none) continueLevel = -1;
@@ -1356,27 +1376,33 @@ cFolderDecision DecideFolder(const cFolderLook& look)
         const cSaveLook none;
         const cSaveLook& s = own == look.saves.end() ? none : own->second;
         cSetDecision& set = d.saves[slot];
-        if (slot == look.newestSlot && PutsBackFromCopy(SetLookOf(s), SetLookOf(look.newest))) {
+        // Only the level's own copy stands for it, and only a copy of a
+        // level the progress reached: one above it is of a win whose
+        // progress was never written.
+        const auto copy = slot <= progressLevel ? look.copies.find(slot) : look.copies.end();
+        if (copy != look.copies.end() && PutsBackFromCopy(SetLookOf(s), SetLookOf(copy->second))) {
             f.state = eSetState::e_putBack;
-            f.saveWhole = SaveReadsWhole(look.newest, checked);
+            f.saveWhole = SaveReadsWhole(copy->second, checked);
             set.state = f.state;
-            set.facts = FactsOf(look.newest, slot, checked, continueLevel);
+            set.record = RecordFaultOf(copy->second, checked);
+            set.facts = FactsOf(copy->second, slot, checked, continueLevel);
             // The files it replaces are kept; one that holds the copy's
             // very bytes loses nothing, and is left as it is.
             for (const cFileAction& keep : KeepSet(slot)) {
                 const std::string name = keep.name.substr(keep.name.find('/') + 1);
                 const cFileLook& own = name == "save.dat" ? s.save : name == "level.dat" ? s.level : s.island;
-                const cFileLook& copy = name == "save.dat"    ? look.newest.save
-                                        : name == "level.dat" ? look.newest.level
-                                                              : look.newest.island;
-                const bool same = own.entry == eEntry::e_file && copy.entry == eEntry::e_file && own.bytes != 0 &&
-                                  own.bytes == copy.bytes;
+                const cFileLook& kept = name == "save.dat"    ? copy->second.save
+                                        : name == "level.dat" ? copy->second.level
+                                                              : copy->second.island;
+                const bool same = own.entry == eEntry::e_file && kept.entry == eEntry::e_file && own.bytes != 0 &&
+                                  own.bytes == kept.bytes;
                 if (own.IsThere() && !same) set.files.push_back(keep);
             }
             continue;
         }
         f = FindSet(s, slot, checked, playStamp, continueLevel, progressLevel);
         set.state = f.state;
+        set.record = RecordFaultOf(s, checked);
         set.facts = FactsOf(s, slot, checked, continueLevel);
         set.islandLost = f.islandLost;
         if (f.state == eSetState::e_damaged && !f.saveWhole) set.files = KeepSet(slot);

@@ -102,7 +102,8 @@ bool BeginConversion(const vek::filename& folder);
 // journal removed.
 void EndConversion(const vek::filename& folder);
 // The numbered sub-folders of the profile's folder (the levels' own saves),
-// in the order of their numbers.
+// in the order of their numbers: only names the game writes (no leading
+// zero, no sign).
 std::vector<vek::filename> NumberedFolders(const vek::filename& folder);
 
 // ---- the second place of the newest level's save ----
@@ -396,8 +397,9 @@ struct cFolderLook {
     bool copyPending = false;    // "player.bak.next" of a save cut short
     cSaveLook gameInPlay;
     std::map<int, cSaveLook> saves;  // the numbered ones, by level
-    int newestSlot = -1;             // the level "newest/<n>/" holds (-1: none)
-    cSaveLook newest;
+    // The second copies, "newest/<n>/" by level: each stands only for its
+    // own level, and only once the progress has reached it.
+    std::map<int, cSaveLook> copies;
     bool journal = false;             // "conversion.journal" there
     bool conversionUnderWay = false;  // one of the files it names still lacks today's mark
     bool loaded = false;              // the profile is loaded: its saves go with `inHand`
@@ -462,8 +464,20 @@ struct cFileAction {
     eFileFate fate = eFileFate::e_keep;
     std::string from;  // written again: the file whose bytes it takes
 };
+// Why a save's "save.dat" that is there cannot give its record, as the
+// look found it.
+enum class eRecordFault {
+    e_none,          // it reads whole (or nothing is there to read)
+    e_checksum,      // today's mark, its checksum not matching: damaged whole
+    e_noTodaysMark,  // a checked profile's file without today's mark (none, the older one, cut off)
+    e_values,        // its reader did not take its values whole
+};
 struct cSetDecision {
     eSetState state = eSetState::e_none;
+    // What its record is, as the look found the bytes that are read (the
+    // copy's, for a put-back): the load goes by it and never judges those
+    // bytes again.
+    eRecordFault record = eRecordFault::e_none;
     cSetFacts facts;          // what its "save.dat" says of its other files
     bool islandLost = false;  // its island damaged or gone beside a save.dat read whole
     // Its record cannot be used (lost, damaged, refused, of another moment,
@@ -508,6 +522,9 @@ struct cFolderDecision {
     cProgressDecision progress;  // which progress file is read, what becomes of the other
     cSetDecision gameInPlay;
     std::map<int, cSetDecision> saves;  // each numbered save there or lost
+    // The game in play, read whole, holds a won level waiting for its
+    // finish or its result sequence.
+    bool winWaits = false;
     bool winGivenUp = false;
     std::vector<cFileAction> files;  // the two progress files', done in order as the profile loads
 };
@@ -522,12 +539,12 @@ struct cSetFindings {
     bool partDamaged = false;  // a file of it damaged or missing
     bool partRefused = false;  // a file of it refused
     bool islandLost = false;   // its island damaged or missing
-    bool winWaits = false;     // the game in play: a won level waits for its finish or results, read whole
 };
 // The decision taken again with what the readers found of the save of
 // `slot` (-1 the game in play): a loss they found is one the decision
-// restores, a damaged set's files are kept, and a waiting win that lost a
-// part is given up. The file actions it adds, to be done now.
+// restores, a damaged set's files are kept, and a waiting win (as the
+// decision found it) that lost a part is given up. The file actions it
+// adds, to be done now.
 std::vector<cFileAction> TakeFindings(cFolderDecision* d, int slot, const cSetFindings& found);
 
 // Today's mark, with the checksum of the stream's bytes and of the mark

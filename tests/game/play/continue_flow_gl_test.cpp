@@ -1891,13 +1891,17 @@ TEST_F(ContinueLevel, ARestartedLevelRecordsNoTime)
     Stop();
 }
 
-// Settings that cannot be read (gone beside the profiles, or damaged) leave
-// the first profile current: the first main menu says so once, naming the
-// profile that plays, and the log says so too. A first run has no settings
-// to lose. Each damaged file is kept under a name of its own, the older
-// ones left as they were; when every name is taken, the oldest gives way.
+// Settings that cannot be read (gone beside the profiles, or damaged), or
+// that name no player the game knows, leave the first profile current: the
+// first main menu says so once, naming the profile that plays, and the log
+// says so too; a program ended after the box was answered does not tell it
+// again. A first run has no settings to lose. Each damaged file is kept
+// under a name of its own, the older ones left as they were; when every
+// name is taken, the oldest gives way. A folder where the notice waits on
+// disk is set aside, and the notice told once.
 TEST_F(ContinueLevel, SettingsLostOrDamagedAreToldAtTheFirstMainMenu)
 {
+    namespace fs = std::filesystem;
     StartToMainMenu();
     EXPECT_FALSE(Shown("messagebox")) << "a first run: " << Text("messagebox", "text");
     EXPECT_EQ(ConsoleLog().find("is missing"), std::string::npos) << "a first run";
@@ -1909,7 +1913,10 @@ TEST_F(ContinueLevel, SettingsLostOrDamagedAreToldAtTheFirstMainMenu)
     const std::string first = "settings = {\n  player = \"Ze";
     const std::string second = "settings = {\n  sound = 0.";
     const std::string third = "settings = {\n  music = ";
-    for (const std::string& damage : {std::string(), first, second, third}) {
+    const std::string misspelt = "settings = {\n  plaxer = \"Zed\",\n}\n";
+    const std::string noSuchPlayer = "settings = {\n  player = \"[ed\",\n}\n";
+    std::vector<std::string> disks;
+    for (const std::string& damage : {std::string(), first, second, third, misspelt, noSuchPlayer}) {
         SCOPED_TRACE(damage.empty() ? "gone" : "damaged: " + damage);
         if (damage == third) {
             // Every other name taken.
@@ -1937,8 +1944,20 @@ TEST_F(ContinueLevel, SettingsLostOrDamagedAreToldAtTheFirstMainMenu)
         if (damage == third) {
             EXPECT_NE(ConsoleLog().find("settings.lua.bad, the oldest kept damaged settings file"), std::string::npos);
         }
+        // Ended now, without the exit's writes: not told again.
+        const std::string killed = CopyDisk(disks);
+        Stop();
+        PutBackDisk(killed);
+        StartToMainMenu();
+        EXPECT_FALSE(Shown("messagebox")) << "after a kill: " << Text("messagebox", "text");
         Stop();
     }
+    fs::create_directories(m_strDir + "/app/conf/settings.untold/kept");
+    StartToMainMenu();
+    ASSERT_TRUE(Shown("messagebox"));
+    ASSERT_TRUE(Press("messagebox", "ok", 60));
+    Stop();
+    EXPECT_TRUE(fs::is_directory(m_strDir + "/app/conf/settings.untold.bad/kept"));
     // The first damage gave way to the third; the others moved down one.
     EXPECT_EQ(vektest::ReadFile(bad), second);
     EXPECT_EQ(vektest::ReadFile(bad + "1"), "2");

@@ -494,8 +494,7 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
         look.copy = look.player;
         look.gameInPlay = whole(7);
         for (int k = 0; k <= 5; ++k) look.saves[k] = whole(10u + static_cast<uint32_t>(k));
-        look.newestSlot = 5;
-        look.newest = whole(15);
+        look.copies[5] = whole(15);
         return look;
     };
     const cSaveLook gone;
@@ -539,8 +538,7 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
     {
         cRow* r = row("the newest save lost without a second copy, a replay in play", [&](cFolderLook& l) {
             l.saves.erase(5);
-            l.newestSlot = -1;
-            l.newest = cSaveLook();
+            l.copies.clear();
         });
         r->slotState = eSetState::e_missing;
         r->slotFrom = 4;
@@ -603,7 +601,7 @@ TEST(SaveSetRules, TheFolderIsDecidedOnceFromWhatEveryFileIs)
             l.gameInPlay = gone;
             l.saves.clear();
             for (int k = 0; k <= 2; ++k) l.saves[k] = set(older, older, older, 40 * k);
-            l.newestSlot = -1;
+            l.copies.clear();
         });
         r->checkedProfile = false;
         r->play = eSetState::e_missing;
@@ -1079,8 +1077,13 @@ TEST_F(ProfileTest, HostileCountsNeverReachPastTheFile)
     tasks.F(3.0f).I(0).I(2).I(0x7fffffff).S("egg").I(-1).I(5).F(0.0f);
     int round = 0;
     for (const Bytes& bytes : {car.b + tail, tasks.b + tail}) {
-        ASSERT_TRUE(vektest::WriteFile(Path("h/save.dat"), bytes));
-        cPlayer p("h");
+        // Each an older profile's (the save of the round before marked "h").
+        const std::string folder = round == 0 ? "h" : "h" + std::to_string(round);
+        if (round > 0) {
+            ASSERT_TRUE(vektest::WriteFile(Path(folder + "/player.dat"), valid));
+        }
+        ASSERT_TRUE(vektest::WriteFile(Path(folder + "/save.dat"), bytes));
+        cPlayer p(folder);
         EXPECT_TRUE(p.Activate());
         EXPECT_EQ(p.m_fClock, 0.0f);
         EXPECT_TRUE(p.m_CarLoad.empty());
@@ -1092,7 +1095,7 @@ TEST_F(ProfileTest, HostileCountsNeverReachPastTheFile)
         EXPECT_EQ(p.m_iLevelValue, 0);
         EXPECT_EQ(Logged("a count does not fit the file"), warned + 2 + round);
         ASSERT_TRUE(p.SaveGame(-1));
-        EXPECT_EQ(vektest::NewestBad(Path("h/save.dat")), bytes);
+        EXPECT_EQ(vektest::NewestBad(Path(folder + "/save.dat")), bytes);
         ++round;
     }
 }
@@ -1476,13 +1479,40 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
         // A program ended inside the writing of the newest level's second
         // copy, before the earlier level's went: the two side by side.
         [&] {
-            fs::copy(Path("r/9"), Path("r/newest/9"), fs::copy_options::recursive);
+            fs::copy(Path("r/9"), Path("r/newest/9"),
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
             fs::remove(Path("r/10/save.dat"));
         },
         noFileInTheCopy("save.dat"),
         noFileInTheCopy("level.dat"),
         noFileInTheCopy("island.dat"),
+        // A program ended as a win advanced the progress, after the next
+        // level's save and its copy were written and before player.dat
+        // named that level: a copy above the progress beside the level's.
+        [&] {
+            fs::copy(Path("r/10"), Path("r/11"), fs::copy_options::recursive);
+            fs::copy(Path("r/10"), Path("r/newest/11"), fs::copy_options::recursive);
+            fs::remove(Path("r/10/save.dat"));
+        },
+        // The same ended once the copy was written: the next level's save
+        // written as a win advances the progress, player.dat not yet.
+        [&] {
+            cPlayer a("r");
+            ASSERT_TRUE(a.LoadPlayer());
+            ASSERT_TRUE(a.LoadGame(10));
+            a.m_iProgress = 11;
+            ASSERT_TRUE(a.SaveGame(11));
+            fs::remove(Path("r/10/save.dat"));
+        },
+        // A folder beside the copy whose name only reads as a level's.
+        [&] {
+            fs::copy(Path("r/newest/10"), Path("r/newest/011"), fs::copy_options::recursive);
+            fs::remove(Path("r/10/save.dat"));
+        },
     };
+    // Left beside the level's own copy: a copy above the progress, and a
+    // folder no level's name, stand for nothing and are left alone.
+    const std::vector<std::string> leftBeside[std::size(ways)] = {{}, {}, {}, {}, {}, {}, {}, {"11"}, {"11"}, {"011"}};
     for (size_t way = 0; way < std::size(ways); ++way) {
         SCOPED_TRACE("way " + std::to_string(way));
         fs::remove_all(Path("r"));
@@ -1509,8 +1539,37 @@ TEST_F(ProfileTest, TheNewestLevelsSaveLostWhileAReplayIsInPlayStartsItsLevelAsS
         // The newest level's copy alone is kept, whole.
         std::vector<std::string> copies;
         for (const auto& entry : fs::directory_iterator(Path("r/newest"))) copies.push_back(entry.path().filename());
-        EXPECT_EQ(copies, std::vector<std::string>{"10"});
+        std::vector<std::string> kept = leftBeside[way];
+        kept.push_back("10");
+        std::sort(copies.begin(), copies.end());
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(copies, kept);
         EXPECT_TRUE(save_set::LookAtSet(vek::filename(Path("r/newest/10/"))).whole);
+    }
+    // A copy whose name is not the level's number as the game writes it
+    // stands for no level: the level's save lost beside it is told as lost,
+    // with the funds of the save before it, and the folder is left alone.
+    for (const char* name : {"010"}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(Path("r"));
+        fs::copy(moment, Path("r"), fs::copy_options::recursive);
+        fs::rename(Path("r/newest/10"), Path(std::string("r/newest/") + name));
+        fs::remove(Path("r/10/save.dat"));
+        for (int start = 0; start < 2; ++start) {
+            cPlayer p("r");
+            ASSERT_TRUE(p.LoadPlayer());
+            ASSERT_TRUE(p.Activate());
+            ASSERT_TRUE(p.LoadGame(10));
+            if (start == 0) {
+                EXPECT_EQ(p.m_iIslandMoney, 360);
+                EXPECT_EQ(p.m_Upgrades.GetLevel(2), 0);
+                EXPECT_EQ(Tell(p, 10), cPlayer::e_noticeMissing);
+                ASSERT_TRUE(p.SaveGame(10));
+            }
+        }
+        EXPECT_TRUE(Exists(std::string("r/newest/") + name + "/save.dat"));
+        for (const char* part : {"save.dat", "level.dat", "island.dat"})
+            EXPECT_EQ(Logged(std::string("newest/10/") + part + " not found"), 0) << part;
     }
     const auto flip = [&](const std::string& rel) {
         Bytes bytes = Read(rel);

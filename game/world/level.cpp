@@ -306,9 +306,10 @@ void cLevel::SortDrawList()
     // carries over his head: it is drawn just in front of him, so that the
     // player sees what to take.
     const cObject* gardener = HasObject(m_uGardenerId) ? GetObject(m_uGardenerId) : nullptr;
-    const vek::rectf him = gardener && gardener->IsType(OBJ_GARDENER)
-                               ? static_cast<const cGardener*>(gardener)->GetDrawnRect()
-                               : gardener ? gardener->GetRect() : vek::rectf();
+    const auto* drawnGardener = dynamic_cast<const cGardener*>(gardener);
+    const vek::rectf him = drawnGardener ? drawnGardener->GetDrawnRect()
+                           : gardener    ? gardener->GetRect()
+                                         : vek::rectf();
     const auto overHim = [gardener, &him](const cObject* object) {
         const auto* tool = dynamic_cast<const cTool*>(object);
         if (!gardener || !tool || tool->IsInUse()) return false;

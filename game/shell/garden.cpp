@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 
 #include "engine/app/commands.h"
@@ -423,9 +422,8 @@ void cGarden::TellProfileNotices()
     // Something else than the record at its name (a folder) cannot be
     // removed once the notice is seen: it goes aside, and the notice it may
     // stand for is told once.
-    bool waits = save_set::IsThere(vek::filename(kSettingsUntold));
-    std::error_code error;
-    if (waits && !std::filesystem::is_regular_file(std::filesystem::symlink_status(untold, error)) &&
+    const bool waits = save_set::IsThere(vek::filename(kSettingsUntold));
+    if (waits && !save_set::IsPlainFile(untold) &&
         save_set::MoveAsideAsBad(vek::filename(kSettingsUntold), kSender))
         vek::LogWarning(kSender, "%s is not a file; it is kept as .bad\n", vek::filename(kSettingsUntold).path);
     if ((lost || waits) && !fs::PathExists(untold)) {

@@ -75,15 +75,6 @@ std::vector<uint8_t> MarkFor(const std::vector<uint8_t>& body, uint32_t stamp, f
     return mark;
 }
 
-// Whether the name itself is a plain file (a link to one is not: a link
-// moved aside as ".bad" may lead back to the very file it was beside, and
-// would seem to hold whatever that file holds later).
-bool IsPlainFile(const std::string& native)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::symlink_status(native, error));
-}
-
 // The file's bytes, as a reader of the game's files gets them; false when
 // there is no plain file to read.
 bool ReadBytes(const std::string& native, std::vector<uint8_t>* bytes, size_t most = vek::cDataManager::kMaxWholeFile)
@@ -138,6 +129,12 @@ bool IsThere(const vek::filename& file)
 {
     const std::string native = vek::platform::ToNativePath(file.path);
     return vek::platform::PathExists(native) || vek::platform::IsSymlink(native);
+}
+
+bool IsPlainFile(const std::string& native)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(native, error));
 }
 
 namespace {
@@ -523,8 +520,7 @@ bool PutBackNewestCopy(const vek::filename& profile, int slot, const char* sende
     // put-back, and the level would start with less than it holds: it goes
     // aside, where the player can still find it.
     const vek::filename entry = vek::AppendPath(profile, std::to_string(slot));
-    const std::string entryNative = fs::ToNativePath(entry.path);
-    if ((fs::IsSymlink(entryNative) || fs::PathExists(entryNative)) && !fs::IsFolder(entryNative)) {
+    if (IsThere(entry) && !fs::IsFolder(fs::ToNativePath(entry.path))) {
         if (!MoveAsideAsBad(entry, sender)) return false;
         vek::LogWarning(sender, "%s is not a folder; it is kept as .bad and the level's save is put back\n", entry.path);
     }
@@ -1390,10 +1386,11 @@ cFolderDecision DecideFolder(const cFolderLook& look)
             // very bytes loses nothing, and is left as it is.
             for (const cFileAction& keep : KeepSet(slot)) {
                 const std::string name = keep.name.substr(keep.name.find('/') + 1);
-                const cFileLook& own = name == "save.dat" ? s.save : name == "level.dat" ? s.level : s.island;
-                const cFileLook& kept = name == "save.dat"    ? copy->second.save
-                                        : name == "level.dat" ? copy->second.level
-                                                              : copy->second.island;
+                const auto fileOf = [&name](const cSaveLook& save) -> const cFileLook& {
+                    return name == "save.dat" ? save.save : name == "level.dat" ? save.level : save.island;
+                };
+                const cFileLook& own = fileOf(s);
+                const cFileLook& kept = fileOf(copy->second);
                 const bool same = own.entry == eEntry::e_file && kept.entry == eEntry::e_file && own.bytes != 0 &&
                                   own.bytes == kept.bytes;
                 if (own.IsThere() && !same) set.files.push_back(keep);

@@ -572,6 +572,10 @@ uint32_t CommittedStamp(const vek::filename& folder, bool checkedProfile);
 // Whether something is at the file's name: a file, a folder, a link
 // (to nothing, or in a loop, too).
 bool IsThere(const vek::filename& file);
+// Whether the name itself (a native path) is a plain file (a link to one is
+// not: a link moved aside as ".bad" may lead back to the very file it was
+// beside, and would seem to hold whatever that file holds later).
+bool IsPlainFile(const std::string& native);
 
 // The first ".bad" name of the file (a native path) nothing holds yet:
 // "<name>.bad", then "<name>.bad1" up to "<name>.bad99"; "" when all are

@@ -311,7 +311,7 @@ void cLevel::SortDrawList()
                            : gardener    ? gardener->GetRect()
                                          : vek::rectf();
     const auto overHim = [gardener, &him](const cObject* object) {
-        const auto* tool = dynamic_cast<const cTool*>(object);
+        const auto* tool = object->IsType(OBJ_TOOL) ? dynamic_cast<const cTool*>(object) : nullptr;
         if (!gardener || !tool || tool->IsInUse()) return false;
         const vek::rectf r = object->GetRect();
         return r.w > 0.0f && r.h > 0.0f && r.x < him.x + him.w && him.x < r.x + r.w && r.y < him.y + him.h &&
